@@ -66,9 +66,10 @@ std::uint32_t u32At(std::span<const std::uint8_t> f, std::uint64_t at) {
            static_cast<std::uint32_t>(f[at + 3]) << 24;
 }
 
-// Palette colours as blue, green, red and a spare byte, so a pixel can be stored
-// with one 4-byte copy. Entries the file does not give stay black.
-using TPalette = std::array<std::array<std::uint8_t, 4>, 256>;
+// Palette colours as 0x00RRGGBB, which a little-endian store writes as the blue,
+// green, red bytes of a pixel. Entries the file does not give stay black.
+using TPalette = std::array<std::uint32_t, 256>;
+static_assert(std::endian::native == std::endian::little, "pixels are stored as words");
 
 // One colour channel of a bit-field pixel: (pixel & mask) >> shift gives at most
 // 8 bits, which `scale` widens to a full byte.
@@ -186,7 +187,7 @@ TLayout readLayout(std::span<const std::uint8_t> f) {
         if (start + count * entrySize > f.size()) malformed();
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint8_t* e = f.data() + start + i * entrySize;
-            l.palette[i] = {e[0], e[1], e[2], 0};
+            l.palette[i] = e[0] | e[1] << 8 | e[2] << 16;
         }
     }
 
@@ -205,13 +206,27 @@ std::uint8_t* rowOf(TBitmap& b, const TLayout& l, int r) {
     return b.scanLine(l.topDown ? r : l.height - 1 - r);
 }
 
-// Palette colours of `count` (at least 1) indices as blue-green-red triples. Each
-// 4-byte store spills one byte into the next pixel, which the next store
-// overwrites; the last pixel gets an exact 3-byte store so nothing past the row is
-// touched.
+// Palette colours of `count` indices as blue-green-red triples. Four pixels are
+// twelve bytes, stored as two words: this loop is most of the time an 8-bit
+// picture takes.
 void expandIndices(const std::uint8_t* idx, int count, const TPalette& pal, std::uint8_t* out) {
-    for (int i = 0; i + 1 < count; ++i, out += 3) std::memcpy(out, pal[idx[i]].data(), 4);
-    std::memcpy(out, pal[idx[count - 1]].data(), 3);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, out += 12) {
+        const std::uint32_t a = pal[idx[i]];
+        const std::uint32_t b = pal[idx[i + 1]];
+        const std::uint32_t c = pal[idx[i + 2]];
+        const std::uint32_t d = pal[idx[i + 3]];
+        const std::uint64_t low = a | std::uint64_t{b} << 24 | std::uint64_t{c} << 48;
+        const std::uint32_t high = c >> 16 | d << 8;
+        std::memcpy(out, &low, 8);
+        std::memcpy(out + 8, &high, 4);
+    }
+    for (; i < count; ++i, out += 3) {
+        const std::uint32_t c = pal[idx[i]];
+        out[0] = static_cast<std::uint8_t>(c);
+        out[1] = static_cast<std::uint8_t>(c >> 8);
+        out[2] = static_cast<std::uint8_t>(c >> 16);
+    }
 }
 
 void decodeIndexed(std::span<const std::uint8_t> data, std::uint64_t stride, const TLayout& l,
