@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -247,7 +248,9 @@ void TCanvas::polyline(std::span<const TPoint> points) {
 
 void TCanvas::textOut(int x, int y, std::string_view utf8) {
     drawText(*owner_, x, y, utf8, font, brush.style == TBrushStyle::Solid, brush.color);
-    penPos_ = {x + textExtent(utf8).cx, y};
+    // The pen moves past the text; widened so a far-off position cannot overflow.
+    const long long end = static_cast<long long>(x) + textExtent(utf8).cx;
+    penPos_ = {static_cast<int>(std::clamp<long long>(end, INT_MIN, INT_MAX)), y};
 }
 
 TSize TCanvas::textExtent(std::string_view utf8) const { return kiri::textExtent(font, utf8); }
