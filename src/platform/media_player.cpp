@@ -34,12 +34,14 @@ bool readVarLen(TBytes b, std::size_t& at, std::uint32_t& value) {
 
 // Walks every event of one track. Running status carries over meta events and
 // system exclusive messages, as the players of such files allow.
-bool validTrack(TBytes track) {
+bool walkTrack(TBytes track, const std::function<void(const TMidiEvent&)>& onEvent) {
     std::size_t at = 0;
     std::uint8_t status = 0;
+    std::uint32_t tick = 0;
     std::uint32_t value = 0;
     while (at < track.size()) {
         if (!readVarLen(track, at, value) || at >= track.size()) return false;  // delta time
+        tick += value;
         const std::uint8_t lead = track[at];
         if (lead == 0xFF || lead == 0xF0 || lead == 0xF7) {
             if (lead == 0xFF && ++at >= track.size()) return false;  // meta type
@@ -59,6 +61,7 @@ bool validTrack(TBytes track) {
         if (track.size() - at < dataBytes) return false;
         for (std::size_t i = 0; i < dataBytes; ++i)
             if (track[at + i] & 0x80) return false;
+        onEvent({tick, status, track[at], dataBytes == 2 ? track[at + 1] : std::uint8_t{0}});
         at += dataBytes;
     }
     return true;
@@ -81,7 +84,8 @@ std::vector<std::uint8_t> readSongFile(const std::string& fileName) {
     return bytes;
 }
 
-bool isPlayableMidi(std::span<const std::uint8_t> file) {
+bool forEachMidiEvent(std::span<const std::uint8_t> file,
+                      const std::function<void(const TMidiEvent&)>& onEvent) {
     static constexpr std::uint8_t kHeader[4] = {'M', 'T', 'h', 'd'};
     static constexpr std::uint8_t kTrack[4] = {'M', 'T', 'r', 'k'};
     if (file.size() < 14 || !std::equal(kHeader, kHeader + 4, file.begin())) return false;
@@ -101,12 +105,16 @@ bool isPlayableMidi(std::span<const std::uint8_t> file) {
         if (length > file.size() - at - 8) return false;
         const TBytes body = file.subspan(at + 8, length);
         if (std::equal(kTrack, kTrack + 4, file.begin() + static_cast<std::ptrdiff_t>(at))) {
-            if (!validTrack(body)) return false;
+            if (!walkTrack(body, onEvent)) return false;
             ++found;
         }  // chunks of other kinds are skipped, as the format asks
         at += 8 + std::size_t{length};
     }
     return true;
+}
+
+bool isPlayableMidi(std::span<const std::uint8_t> file) {
+    return forEachMidiEvent(file, [](const TMidiEvent&) {});
 }
 
 TMediaPlayer::TMediaPlayer(TMusicBackend& backend, TPostFn post)

@@ -118,8 +118,20 @@ EPlatformError deviceNotOpenError();
 // Reads a whole song file; throws fileOpenError(fileName) when it cannot.
 std::vector<std::uint8_t> readSongFile(const std::string& fileName);
 
-// Whether the bytes are a Standard MIDI File the backends can play: a format 0 or
-// 1 header with a tick division, and every track present with well-formed events.
+// One channel message of a song, with its time in ticks from the start of its track.
+struct TMidiEvent {
+    std::uint32_t tick = 0;
+    std::uint8_t status = 0;  // 0x80 to 0xEF: the kind of message and its channel
+    std::uint8_t data1 = 0;
+    std::uint8_t data2 = 0;  // 0 for the one-byte messages
+};
+
+// Walks the channel messages of a Standard MIDI File, track after track. Returns
+// false, with the walk cut short, when the file is not one the backends can play:
+// a format 0 or 1 header with a tick division, and every track present with
+// well-formed events.
+bool forEachMidiEvent(std::span<const std::uint8_t> file,
+                      const std::function<void(const TMidiEvent&)>& onEvent);
 bool isPlayableMidi(std::span<const std::uint8_t> file);
 
 // An in-memory backend for the headless driver and the tests: a song "plays"

@@ -316,6 +316,13 @@ TEST(Midi, PlayableFilesAndMalformedOnes) {
         SCOPED_TRACE(tc.what);
         EXPECT_EQ(isPlayableMidi(tc.file), tc.playable);
     }
+    // The walk gives every channel message with its tick, running status resolved.
+    std::vector<std::vector<unsigned>> events;
+    ASSERT_TRUE(forEachMidiEvent(midiFile({kNoteTrack}), [&](const TMidiEvent& e) {
+        events.push_back({e.tick, e.status, e.data1, e.data2});
+    }));
+    EXPECT_EQ(events, (std::vector<std::vector<unsigned>>{
+                          {0, 0xC0, 0, 0}, {0, 0x90, 0x3C, 0x40}, {0x60, 0x90, 0x3C, 0}}));
     // Chunks of other kinds between the tracks are skipped.
     TBytes withAlien = midiFile({kNoteTrack}, 0, 96);
     const TBytes alien = midiChunk("XFIH", {1, 2, 3});
