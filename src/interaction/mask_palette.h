@@ -14,8 +14,7 @@ namespace kiri {
 namespace mask {
 
 // The ramps step through eight levels; the last step is 0xE0, not 0xDF.
-inline constexpr std::array<unsigned, 8> kLevels = {0x00, 0x1F, 0x3F, 0x5F,
-                                                    0x7F, 0x9F, 0xBF, 0xE0};
+inline constexpr std::array<unsigned, 8> kLevels = {0x00, 0x1F, 0x3F, 0x5F, 0x7F, 0x9F, 0xBF, 0xE0};
 
 inline constexpr TColor red0 = 0x0000FF;
 inline constexpr TColor red1 = 0x1F1FFF;
@@ -67,41 +66,18 @@ struct TMaskColour {
 
 // Every colour a mask region may have, by name. Black is no region and is not listed.
 inline constexpr std::array<TMaskColour, 35> kMaskPalette = {{
-    {"red0", mask::red0},
-    {"red1", mask::red1},
-    {"red2", mask::red2},
-    {"red3", mask::red3},
-    {"red4", mask::red4},
-    {"red5", mask::red5},
-    {"red6", mask::red6},
-    {"red7", mask::red7},
-    {"blue0", mask::blue0},
-    {"blue1", mask::blue1},
-    {"blue2", mask::blue2},
-    {"blue3", mask::blue3},
-    {"blue4", mask::blue4},
-    {"blue5", mask::blue5},
-    {"blue6", mask::blue6},
-    {"blue7", mask::blue7},
-    {"green0", mask::green0},
-    {"green3", mask::green3},
-    {"green4", mask::green4},
-    {"green5", mask::green5},
-    {"yellow", mask::yellow},
-    {"cyan", mask::cyan},
-    {"magenta", mask::magenta},
-    {"yellow4", mask::yellow4},
-    {"magenta4", mask::magenta4},
-    {"white", mask::white},
-    {"darkRed", mask::darkRed},
-    {"darkGreen", mask::darkGreen},
-    {"darkBlue", mask::darkBlue},
-    {"dimRed", mask::dimRed},
-    {"dimGreen", mask::dimGreen},
-    {"dimBlue", mask::dimBlue},
-    {"mauve", mask::mauve},
-    {"slate", mask::slate},
-    {"rose", mask::rose},
+    {"red0", mask::red0},           {"red1", mask::red1},         {"red2", mask::red2},
+    {"red3", mask::red3},           {"red4", mask::red4},         {"red5", mask::red5},
+    {"red6", mask::red6},           {"red7", mask::red7},         {"blue0", mask::blue0},
+    {"blue1", mask::blue1},         {"blue2", mask::blue2},       {"blue3", mask::blue3},
+    {"blue4", mask::blue4},         {"blue5", mask::blue5},       {"blue6", mask::blue6},
+    {"blue7", mask::blue7},         {"green0", mask::green0},     {"green3", mask::green3},
+    {"green4", mask::green4},       {"green5", mask::green5},     {"yellow", mask::yellow},
+    {"cyan", mask::cyan},           {"magenta", mask::magenta},   {"yellow4", mask::yellow4},
+    {"magenta4", mask::magenta4},   {"white", mask::white},       {"darkRed", mask::darkRed},
+    {"darkGreen", mask::darkGreen}, {"darkBlue", mask::darkBlue}, {"dimRed", mask::dimRed},
+    {"dimGreen", mask::dimGreen},   {"dimBlue", mask::dimBlue},   {"mauve", mask::mauve},
+    {"slate", mask::slate},         {"rose", mask::rose},
 }};
 
 // The palette entry with this exact value, or nullptr (black and every other colour).

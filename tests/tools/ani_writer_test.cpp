@@ -28,8 +28,7 @@ struct TChunk {
 };
 
 // The chunks between begin and end, each checked to lie inside that range.
-std::vector<TChunk> chunks(const std::vector<std::uint8_t>& b, std::size_t begin,
-                           std::size_t end) {
+std::vector<TChunk> chunks(const std::vector<std::uint8_t>& b, std::size_t begin, std::size_t end) {
     std::vector<TChunk> out;
     for (std::size_t pos = begin; pos < end;) {
         EXPECT_LE(pos + 8, end);
@@ -95,10 +94,8 @@ void expectCursorFile(const std::vector<std::uint8_t>& b, const TChunk& icon,
 }
 
 TEST(AniWriter, WritesTheRiffLayoutWithCursorFrames) {
-    const TAnimatedCursor cursor{{frame(32, 32, 1), frame(32, 32, 2), frame(32, 32, 3)},
-                                 {9, 9, 9},
-                                 16,
-                                 1};
+    const TAnimatedCursor cursor{
+        {frame(32, 32, 1), frame(32, 32, 2), frame(32, 32, 3)}, {9, 9, 9}, 16, 1};
     const std::vector<std::uint8_t> b = writeAni(cursor);
     ASSERT_GE(b.size(), 12u);
     EXPECT_EQ(tag(b, 0), "RIFF");

@@ -124,13 +124,13 @@ TEST(MaskCheck, SnapsNearColoursAndReportsBlends) {
         {clBlack, clBlack},
         {mask::red0, mask::red0},
         {mask::rose, mask::rose},
-        {rgb(0xFA, 0x05, 0x03), mask::red0},    // rendering noise round a flat colour
+        {rgb(0xFA, 0x05, 0x03), mask::red0},  // rendering noise round a flat colour
         {rgb(0x04, 0x02, 0x06), clBlack},
-        {rgb(0xE3, 0xE3, 0xFF), mask::blue7},   // 0xE0 steps stay apart from white
+        {rgb(0xE3, 0xE3, 0xFF), mask::blue7},  // 0xE0 steps stay apart from white
         {rgb(0xFF, 0xFF, 0xFD), mask::white},
         {rgb(0x80, 0x00, 0x00), mask::darkRed},
-        {rgb(0x40, 0x00, 0x00), clInvalid},     // a red edge a quarter over black
-        {rgb(0xFF, 0x2F, 0x2F), clInvalid},     // between red1 and red2
+        {rgb(0x40, 0x00, 0x00), clInvalid},  // a red edge a quarter over black
+        {rgb(0xFF, 0x2F, 0x2F), clInvalid},  // between red1 and red2
         {rgb(0x40, 0x40, 0x40), clInvalid},
     };
     TBitmap mask(std::size(cases), 2);
@@ -197,8 +197,8 @@ TEST(RenderPicture, MaskLayersComeOutInPaletteColoursOnly) {
     bool smoothEdge = false;
     for (int x = 0; x < 40; ++x) {
         const TColor c = picture.canvas().pixel(x, 15);
-        smoothEdge |= c != rgb(0x34, 0x56, 0x78) && c != rgb(0xC0, 0x80, 0x40) &&
-                      c != rgb(0x60, 0x30, 0x10);
+        smoothEdge |=
+            c != rgb(0x34, 0x56, 0x78) && c != rgb(0xC0, 0x80, 0x40) && c != rgb(0x60, 0x30, 0x10);
     }
     EXPECT_TRUE(smoothEdge);
 }
@@ -224,8 +224,8 @@ TEST(RenderPicture, FailsOnAmbiguousMasksAndMissingSources) {
 TEST(RenderSvg, QuarterTurnsAreClockwise) {
     TScratch scratch;
     // A white pixel at the top left corner of a 4×4 picture.
-    const std::string file = scratch.write(
-        "corner.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">
+    const std::string file =
+        scratch.write("corner.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">
           <rect width="1" height="1" fill="#fff"/></svg>)");
     const auto alphaAt = [](const TRgbaImage& image, int x, int y) {
         return image.rgba[(std::size_t(y) * image.width + x) * 4 + 3];

@@ -55,8 +55,8 @@ std::vector<TPictureFile> packs() {
 }
 
 std::vector<TPictureFile> bitmaps() {
-    std::vector<TPictureFile> out = {{"logo.bmp", 640, 480}, {"act.bmp", 113, 26},
-                                     {"item.bmp", 113, 26}};
+    std::vector<TPictureFile> out = {
+        {"logo.bmp", 640, 480}, {"act.bmp", 113, 26}, {"item.bmp", 113, 26}};
     for (const char* verb : {"look", "get", "hit", "ask"})
         for (const char* state : {"1", "2"})
             out.push_back({std::string(verb) + state + ".bmp", 113, 32});
@@ -124,7 +124,8 @@ TEST(DataFolder, ArrowCursorsHaveTheirHotSpotOnTheArrow) {
                 ASSERT_EQ(w, 32);
                 ASSERT_EQ(h, 32);
                 const std::size_t pixels = cur + le32(b, cur + 18) + 40;
-                const std::uint8_t alpha = b[pixels + (std::size_t(h - 1 - hotY) * w + hotX) * 4 + 3];
+                const std::uint8_t alpha =
+                    b[pixels + (std::size_t(h - 1 - hotY) * w + hotX) * 4 + 3];
                 EXPECT_GT(alpha, 128) << name << " hot spot " << hotX << "," << hotY;
             }
             pos += 8 + size + (size & 1);
@@ -175,7 +176,8 @@ TMidiFacts midiFacts(const std::vector<std::uint8_t>& d) {
                 i += 2;
                 const std::uint32_t len = varLen();
                 if (type == 0x51)
-                    events.push_back({tick, 0, std::uint32_t(d[i] << 16 | d[i + 1] << 8 | d[i + 2])});
+                    events.push_back(
+                        {tick, 0, std::uint32_t(d[i] << 16 | d[i + 1] << 8 | d[i + 2])});
                 if (type == 0x2F) events.push_back({tick, 3, 0});
                 i += len;
                 continue;
@@ -228,8 +230,8 @@ TEST(DataFolder, MusicRunsAMinuteOnGeneralMidiInstruments) {
 }
 
 TEST(DataFolder, SoundsAre16BitPcmWithSomethingInThem) {
-    for (const char* name : {"logo.wav", "sound00.wav", "sound1.wav", "sound2.wav",
-                             "sound3.wav", "sound4.wav", "sound10.wav", "sound11.wav"}) {
+    for (const char* name : {"logo.wav", "sound00.wav", "sound1.wav", "sound2.wav", "sound3.wav",
+                             "sound4.wav", "sound10.wav", "sound11.wav"}) {
         const auto b = readAll(name);
         ASSERT_GT(b.size(), 44u) << name;
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF") << name;

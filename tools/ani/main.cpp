@@ -34,8 +34,7 @@ int run(const std::vector<std::string>& args) {
         const auto colon = args[i].rfind(':');
         if (colon == std::string::npos)
             throw std::runtime_error("a frame is written layer:jiffies, not " + args[i]);
-        cursor.frames.push_back(
-            art::renderSvg({args[1], args[i].substr(0, colon)}, turns));
+        cursor.frames.push_back(art::renderSvg({args[1], args[i].substr(0, colon)}, turns));
         cursor.jiffies.push_back(static_cast<std::uint32_t>(std::stoul(args[i].substr(colon + 1))));
     }
     // Turn the hot spot as the pixels turned: clockwise, (x, y) goes to (N-1-y, x).

@@ -73,7 +73,8 @@ int run(const std::vector<std::string>& args) {
     if (command == "pack" && args.size() >= 4) {
         const TSize size = parseSize(args[2]);
         std::vector<TBitmap> pictures;
-        for (std::size_t i = 3; i < args.size(); ++i) pictures.push_back(renderSized(args[i], size));
+        for (std::size_t i = 3; i < args.size(); ++i)
+            pictures.push_back(renderSized(args[i], size));
         const auto pack = writeImagePack(pictures);
         writeFile(args[1], pack.data(), pack.size());
         return 0;

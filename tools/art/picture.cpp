@@ -107,8 +107,8 @@ std::vector<std::uint8_t> writeImagePack(std::span<const TBitmap> pictures) {
 
 std::string writeBuiltinPictures(const TBitmap& windowIcon, std::span<const TBitmap> itemIcons) {
     if (itemIcons.size() != std::size_t(kItemIconCount))
-        throw std::invalid_argument("the program holds exactly " +
-                                    std::to_string(kItemIconCount) + " item icons");
+        throw std::invalid_argument("the program holds exactly " + std::to_string(kItemIconCount) +
+                                    " item icons");
     std::string out =
         "// Made by kiri_art from the SVG sources in content/art; the build writes it.\n"
         "#include \"ui/builtin_pictures.h\"\n\n"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
 #include "art/svg_render.h"
+#include "platform/bitmap.h"
 
 namespace kiri::art {
 

@@ -90,11 +90,10 @@ TRgbaImage renderSvg(const TSvgSource& source, int quarterTurns) {
         cairo_translate(cr.get(), -width / 2.0, -height / 2.0);
     }
     const RsvgRectangle viewport{0, 0, double(width), double(height)};
-    const bool ok =
-        source.layer.empty()
-            ? rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)
-            : rsvg_handle_render_layer(handle.get(), cr.get(), ("#" + source.layer).c_str(),
-                                       &viewport, &error);
+    const bool ok = source.layer.empty()
+                        ? rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)
+                        : rsvg_handle_render_layer(handle.get(), cr.get(),
+                                                   ("#" + source.layer).c_str(), &viewport, &error);
     if (!ok) fail(source, error, source.layer.empty() ? "cannot render" : "cannot render layer");
     cairo_surface_flush(surface.get());
 
