@@ -219,6 +219,12 @@ TEST(RenderPicture, FailsOnAmbiguousMasksAndMissingSources) {
     const std::string sizeless =
         scratch.write("sizeless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)");
     EXPECT_THROW(renderPicture(parseSvgSource(sizeless)), std::runtime_error);
+    // A face that is not installed would be replaced by whatever the machine has.
+    const std::string unknownFace =
+        scratch.write("text.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+          <text y="8" font-family="IPAMincho">霧</text>
+          <text y="8" style="font-family: 'No Such Face Anywhere'">霧</text></svg>)");
+    EXPECT_THROW(renderPicture(parseSvgSource(unknownFace)), std::runtime_error);
 }
 
 TEST(RenderSvg, QuarterTurnsAreClockwise) {

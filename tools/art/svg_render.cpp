@@ -1,11 +1,16 @@
 #include "art/svg_render.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <stdexcept>
 
 #include "interaction/mask_palette.h"
@@ -51,6 +56,41 @@ std::string styleSheet(bool mask) {
     return css;
 }
 
+bool fontInstalled(const std::string& family) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!pattern) return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    bool found = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        found |= family == reinterpret_cast<const char*>(name);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// librsvg quietly sets text in some other face when the one asked for is missing,
+// and the picture would then depend on the machine. Every family a source names must
+// be installed under exactly that name.
+void requireFonts(const TSvgSource& source) {
+    std::ifstream in(source.file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    static const std::regex familyPattern(R"(font-family\s*[=:]\s*["']?\s*([^"';,]+))");
+    std::set<std::string> families;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), familyPattern);
+         it != std::sregex_iterator(); ++it) {
+        std::string family = (*it)[1].str();
+        while (!family.empty() && family.back() == ' ') family.pop_back();
+        families.insert(family);
+    }
+    for (const std::string& family : families)
+        if (!fontInstalled(family))
+            fail(source, nullptr, ("the font \"" + family + "\" is not installed").c_str());
+}
+
 }  // namespace
 
 TSvgSource parseSvgSource(const std::string& text) {
@@ -60,6 +100,7 @@ TSvgSource parseSvgSource(const std::string& text) {
 }
 
 TRgbaImage renderSvg(const TSvgSource& source, int quarterTurns) {
+    requireFonts(source);
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, TGObjectDeleter> handle(
         rsvg_handle_new_from_file(source.file.c_str(), &error));
