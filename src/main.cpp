@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/bmp_codec.h"
 #include "platform/compositor.h"
+#include "ui/builtin_pictures.h"
 #include "ui/game.h"
 #include "ui/single_instance.h"
 
@@ -29,7 +30,11 @@ int main(int argc, char** argv) {
     kiri::TFakeMusicBackend music;
     kiri::TRecordingSoundPlayer sounds;
     const kiri::TScenario story(kiri::PageData, kiri::Pagemes);
-    kiri::TGame game(app, story, music, sounds, (programDir / "data").string());
+    kiri::TStoredPictures pictures;
+    pictures.windowIcon = kiri::windowIconPixels();
+    for (int i = 1; i <= kiri::kItemCount; ++i)
+        pictures.itemIcons[static_cast<std::size_t>(i - 1)] = kiri::itemIconPixels(i);
+    kiri::TGame game(app, story, music, sounds, (programDir / "data").string(), pictures);
     while (game.mainscreen.story.phase != kiri::phTitle && clock.now() < kiri::millis(60000)) {
         const auto deadline = app.nextDeadline();
         if (!deadline) break;

@@ -17,8 +17,8 @@ struct TStoryGlobals {
     int wipeStep = 1;     // stripe width of the running blinds wipe, 1 to 11
     int pendingItem = 0;  // inventory icon that the next scene change reveals
     // Name tags of speakers 1-5 (index 0 unused), always drawn in white.
-    std::array<std::string, 6> speakerTags{"", "【みお】", "【葉月】", "【正隆】", "【？？】",
-                                           "【？？】"};
+    std::array<std::string, 6> speakerTags{"",         "【みお】", "【葉月】",
+                                           "【正隆】", "【？？】", "【？？】"};
     int textLeft = 5;
     int textTop = 5;
     int penX = 5;

@@ -59,16 +59,36 @@ void TStoryEngine::appIdle(bool& done) {
         runningStep_ = phase();
         done = false;
         switch (phase()) {
-            case phSceneOut: sceneOutStep(); break;
-            case phSceneIn: sceneInStep(); break;
-            case phPortraitIn: portraitInStep(); break;
-            case phSound: soundStep(); break;
-            case phMusic: musicStep(); break;
-            case phSpeaker: speakerStep(); break;
-            case phVoice: voiceStep(); break;
-            case phTyping: typingStep(); break;
-            case phShowAll: showAllStep(); break;
-            case phWaitClick: waitClickStep(); break;
+            case phSceneOut:
+                sceneOutStep();
+                break;
+            case phSceneIn:
+                sceneInStep();
+                break;
+            case phPortraitIn:
+                portraitInStep();
+                break;
+            case phSound:
+                soundStep();
+                break;
+            case phMusic:
+                musicStep();
+                break;
+            case phSpeaker:
+                speakerStep();
+                break;
+            case phVoice:
+                voiceStep();
+                break;
+            case phTyping:
+                typingStep();
+                break;
+            case phShowAll:
+                showAllStep();
+                break;
+            case phWaitClick:
+                waitClickStep();
+                break;
         }
     }
     // A step that ends the page changes the phase: the items follow at once rather
@@ -79,10 +99,17 @@ void TStoryEngine::appIdle(bool& done) {
 
 void TStoryEngine::Timer1Timer() {
     switch (phase()) {
-        case phLogo: logoStep(); break;
-        case phOpening: openingStep(); break;
-        case phEnding: endingStep(); break;
-        default: break;
+        case phLogo:
+            logoStep();
+            break;
+        case phOpening:
+            openingStep();
+            break;
+        case phEnding:
+            endingStep();
+            break;
+        default:
+            break;
     }
 }
 
@@ -107,12 +134,15 @@ void TStoryEngine::idleStepFailed() {
     if (loading_) return;  // tryLoad reports and recovers on its own
     TStoryGlobals& s = state_.story;
     switch (runningStep_) {
-        case kResumedEntry: s.phase = phIdle; break;
+        case kResumedEntry:
+            s.phase = phIdle;
+            break;
         case phSceneOut:
             s.phase = phSceneIn;
             s.wipeStep = 1;
             break;
-        case phWaitClick: break;
+        case phWaitClick:
+            break;
         default:
             s.phase = runningStep_;
             s.wipeStep = 1;
@@ -228,8 +258,8 @@ void TStoryEngine::finishLoad() {
 void TStoryEngine::startEnding() {
     TSceneGlobals& sc = state_.scene;
     phase() = phEnding;
-    for (TImage* image : {&c_.imageact, &c_.Imagelook, &c_.Imageget, &c_.Imagehit, &c_.Imageask,
-                          &c_.Imageitem})
+    for (TImage* image :
+         {&c_.imageact, &c_.Imagelook, &c_.Imageget, &c_.Imagehit, &c_.Imageask, &c_.Imageitem})
         image->hide();
     for (TImage* icon : c_.inv) icon->hide();
     c_.Image3.hide();

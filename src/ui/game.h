@@ -16,7 +16,7 @@ namespace kiri {
 class TGame {
 public:
     TGame(TApplication& application, const TScenario& scenario, TMusicBackend& music,
-          TSoundPlayer& sounds, const std::string& dataDir);
+          TSoundPlayer& sounds, const std::string& dataDir, const TStoredPictures& pictures = {});
 
     Tmainscreen mainscreen;
     TSaveD SaveD;

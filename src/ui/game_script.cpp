@@ -91,8 +91,8 @@ void TGameScript::advance(const std::vector<std::string>& words) {
     const auto settled = [&] { return phase == phIdle || phase == phEndingDone; };
     while (clock.now() < deadline || settled()) {
         const std::int64_t left = (deadline - clock.now()) / 1000;
-        const bool met = runUntil_(
-            [&] { return settled() || phase == phTyping || phase == phWaitClick; }, left);
+        const bool met =
+            runUntil_([&] { return settled() || phase == phTyping || phase == phWaitClick; }, left);
         if (!met) break;
         if (settled()) return;
         if (const TMessageBox* box = w_.application().openBox())
@@ -185,8 +185,8 @@ std::string TGameScript::state() const {
            ",\"playLayout\":" + std::to_string(w_.playLayout) +
            ",\"musicOn\":" + std::to_string(w_.sound.globals.musicOn) +
            ",\"effectsOn\":" + std::to_string(w_.sound.globals.effectsOn) +
-           ",\"music\":" + jsonString(player.FileName) + ",\"musicMode\":" +
-           (player.Mode() == TMPMode::Playing ? "\"playing\"" : "\"stopped\"") +
+           ",\"music\":" + jsonString(player.FileName) +
+           ",\"musicMode\":" + (player.Mode() == TMPMode::Playing ? "\"playing\"" : "\"stopped\"") +
            ",\"sound\":" + jsonString(w_.sound.lastSound()) + ",\"visible\":" + visible + "}";
 }
 

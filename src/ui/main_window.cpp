@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
+
 #include "engine/phases.h"
 #include "platform/application.h"
 
@@ -8,10 +10,23 @@ namespace kiri {
 namespace {
 
 constexpr const char* kInventoryHints[kItemCount] = {
-    "カギ１", "刃こぼれしているナイフ", "ＣＤ",     "ピッケル", "カギ２", "ロープ",
-    "懐中電灯", "電池",                 "着ぐるみスーツ", "ペンチ",   "青い宝石", "車のキー",
-    "赤い宝石", "リモコン",             "カギ３",   "カギ４",   "宝石",   "私服",
+    "カギ１",         "刃こぼれしているナイフ",
+    "ＣＤ",           "ピッケル",
+    "カギ２",         "ロープ",
+    "懐中電灯",       "電池",
+    "着ぐるみスーツ", "ペンチ",
+    "青い宝石",       "車のキー",
+    "赤い宝石",       "リモコン",
+    "カギ３",         "カギ４",
+    "宝石",           "私服",
 };
+
+void setPixels(TBitmap& target, std::span<const std::uint8_t> pixels) {
+    constexpr int kSide = 32;
+    if (pixels.size() != static_cast<std::size_t>(kSide * kSide * 3)) return;
+    target = TBitmap::uninitialized(kSide, kSide);
+    std::copy(pixels.begin(), pixels.end(), target.bytes().begin());
+}
 
 std::string withSeparator(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -41,13 +56,14 @@ std::array<std::unique_ptr<TImage>, kItemCount> Tmainscreen::inventoryIcons(Tmai
 TStoryControls Tmainscreen::storyControls() {
     std::array<TImage*, kItemCount> icons{};
     for (std::size_t i = 0; i < icons.size(); ++i) icons[i] = inv[i].get();
-    return {*this,    Image1,    Image2,   Image3,    Image4,   Image5,    Image6, imageact,
-            Imagelook, Imageget, Imagehit, Imageask,  Imageitem, icons,    PaintBox1, Label4,
-            Labelpc,  openl1,    openl2,   Edit1,     Edit2,    save,      load,      BGMB1};
+    return {*this,     Image1,   Image2,   Image3,   Image4,    Image5, Image6,    imageact,
+            Imagelook, Imageget, Imagehit, Imageask, Imageitem, icons,  PaintBox1, Label4,
+            Labelpc,   openl1,   openl2,   Edit1,    Edit2,     save,   load,      BGMB1};
 }
 
-Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario,
-                         TMusicBackend& music, TSoundPlayer& sounds, std::string dataDirectory)
+Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, TMusicBackend& music,
+                         TSoundPlayer& sounds, std::string dataDirectory,
+                         const TStoredPictures& pictures)
     : TForm(application, "mainscreen"),
       File1(MainMenu1.add("File1", "ﾌｧｲﾙ(&F)")),
       Exit1(File1.add("Exit1", "終了(&X)", handler(&Tmainscreen::Exit1Click))),
@@ -74,7 +90,7 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario,
             scene.endingTicks),
       engine(scenario, application, storyControls(),
              TStoryState{gameState, playLayout, dataDir, story, scene, sound}) {
-    buildLayout();
+    buildLayout(pictures);
     MediaPlayer1.OnNotify = [this](TNotifyValue value) {
         sound.MediaPlayer1Notify(value);
         followWork();
@@ -117,7 +133,7 @@ void Tmainscreen::followWork() {
 
 // The designed window: every control where the layout puts it, with its font,
 // colours, design state and events.
-void Tmainscreen::buildLayout() {
+void Tmainscreen::buildLayout(const TStoredPictures& pictures) {
     setCaption("霧宮館の謎");
     setClientSize(640, 480);
     setPosition(TPosition::ScreenCenter);
@@ -127,6 +143,7 @@ void Tmainscreen::buildLayout() {
     font = fontOf("ＭＳ Ｐゴシック", 12, clBlack);
     setColor(clGray);
     setMenu(&MainMenu1);
+    setPixels(icon, pictures.windowIcon);
 
     struct TPlace {
         TControl* control;
@@ -176,6 +193,7 @@ void Tmainscreen::buildLayout() {
         TImage& icon = *inv[static_cast<std::size_t>(i)];
         icon.setBounds(512 + 40 * (i % 3), 240 + 32 * (i / 3), 32, 32);
         icon.tag = i + 1;
+        setPixels(icon.picture(), pictures.itemIcons[static_cast<std::size_t>(i)]);
         icon.hide();
     }
 

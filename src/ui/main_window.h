@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/game_state.h"
@@ -26,12 +28,20 @@
 
 namespace kiri {
 
+// The pictures stored with the window: its icon and the inventory icons, each
+// 32x32 pixels in TBitmap's row layout. The program hands in its built-in ones; an
+// empty span leaves that picture empty.
+struct TStoredPictures {
+    std::span<const std::uint8_t> windowIcon;
+    std::array<std::span<const std::uint8_t>, kItemCount> itemIcons;  // item 1 first
+};
+
 class Tmainscreen : public TForm {
 public:
     // `dataDir` is the folder of the game's files; a separator is added when it
     // lacks one. The music backend and the sound player are the driver's.
     Tmainscreen(TApplication& application, const TScenario& scenario, TMusicBackend& music,
-                TSoundPlayer& sounds, std::string dataDir);
+                TSoundPlayer& sounds, std::string dataDir, const TStoredPictures& pictures = {});
     ~Tmainscreen() override;
 
     // ---- controls, bottom of the z-order first
@@ -117,7 +127,7 @@ private:
     TNotifyEvent soundHandler(void (TSoundSystem::*f)());
     // Timer1 runs only while the engine has timed work (see timerWanted).
     void followWork();
-    void buildLayout();
+    void buildLayout(const TStoredPictures& pictures);
     TStoryControls storyControls();
     static std::array<std::unique_ptr<TImage>, kItemCount> inventoryIcons(Tmainscreen& form);
 };

@@ -49,15 +49,14 @@ protected:
 TEST_F(MessageStrip, TypedAndShownWholeTheWaitIconFollowsTheText) {
     struct Case {
         int bytes;
-        int steps;          // typing steps
+        int steps;           // typing steps
         int typedX, typedY;  // the wait icon after typing to the end
-        int lines;          // lines drawn when shown whole
+        int lines;           // lines drawn when shown whole
         int wholeX, wholeY;  // the wait icon after the text was shown whole
     };
     const Case cases[] = {
-        {0, 1, 23, 5, 1, 5, 5},        {9, 5, 95, 5, 1, 77, 5},
-        {52, 26, 5, 25, 1, 473, 5},    {53, 27, 23, 25, 2, 5, 25},
-        {54, 27, 23, 25, 2, 23, 25},   {104, 52, 5, 45, 2, 473, 25},
+        {0, 1, 23, 5, 1, 5, 5},      {9, 5, 95, 5, 1, 77, 5},     {52, 26, 5, 25, 1, 473, 5},
+        {53, 27, 23, 25, 2, 5, 25},  {54, 27, 23, 25, 2, 23, 25}, {104, 52, 5, 45, 2, 473, 25},
         {105, 53, 23, 45, 3, 5, 45},
     };
     for (const Case& c : cases) {
@@ -93,9 +92,9 @@ TEST_F(MessageStrip, ASpeakersTextGoesUnderTheTagInTheSpeakersColour) {
         int speaker;
         TColor color;
     };
-    for (const Case& c : {Case{0, clWhite}, Case{2, rgb(0xFF, 0xAA, 0xFF)},
-                          Case{3, rgb(0xFF, 0xFF, 0xAA)}, Case{4, rgb(0xFF, 0xFF, 0xAA)},
-                          Case{5, rgb(0xFF, 0xAA, 0xFF)}, Case{6, clWhite}})
+    for (const Case& c :
+         {Case{0, clWhite}, Case{2, rgb(0xFF, 0xAA, 0xFF)}, Case{3, rgb(0xFF, 0xFF, 0xAA)},
+          Case{4, rgb(0xFF, 0xFF, 0xAA)}, Case{5, rgb(0xFF, 0xAA, 0xFF)}, Case{6, clWhite}})
         EXPECT_EQ(TStoryEngine::speakerColor(c.speaker), c.color) << c.speaker;
 }
 

@@ -25,8 +25,8 @@ protected:
     }
     void setRow(int n, const TRow& r) {
         TPageRecord& p = h.story.page(n);
-        p = {n, r.text ? n : 0, r.speaker, r.nextPage, r.room, r.portrait, r.music,
-             r.sound, r.voice, r.scene};
+        p = {n,          r.text ? n : 0, r.speaker, r.nextPage, r.room,
+             r.portrait, r.music,        r.sound,   r.voice,    r.scene};
     }
     TGameHarness h;
 };
@@ -95,7 +95,12 @@ TEST_F(PageEntry, TheStepsPrepareWhatFollowsThem) {
 }
 
 TEST_F(PageEntry, APagePlaysItsStepsInOrderAndWaitsForTheClick) {
-    setRow(40, {.speaker = 1, .nextPage = 41, .room = 1, .portrait = 1, .sound = 2, .voice = 101,
+    setRow(40, {.speaker = 1,
+                .nextPage = 41,
+                .room = 1,
+                .portrait = 1,
+                .sound = 2,
+                .voice = 101,
                 .scene = 4});
     h.story.text(40, "\x82\xa0\x82\xa2");  // two characters
     setRow(41, {.room = 1});
@@ -112,7 +117,7 @@ TEST_F(PageEntry, APagePlaysItsStepsInOrderAndWaitsForTheClick) {
                                       phVoice, phTyping, phTyping}));
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(h.sounds.played.back(), h.data.path("v101.wav"));
-    EXPECT_EQ(h.w().Image1.picture().canvas().pixel(5, 5), clGreen);  // the scene, then
+    EXPECT_EQ(h.w().Image1.picture().canvas().pixel(5, 5), clGreen);    // the scene, then
     EXPECT_EQ(h.w().Image1.picture().canvas().pixel(100, 100), clRed);  // the figure over it
     EXPECT_TRUE(h.w().Image1.visible());  // the first page set up the play layout
     EXPECT_FALSE(h.w().Image2.visible());
@@ -141,8 +146,8 @@ TEST_F(PageEntry, ALoadResumesAtTheHubPageOfTheLoadedRoom) {
         int page;  // where the game resumes
     };
     const Case cases[] = {
-        {2, false, false, 41}, {2, true, false, 68},   {12, false, false, 441},
-        {12, true, true, 442}, {10, false, false, 321}, {0, true, true, 50},
+        {2, false, false, 41},  {2, true, false, 68},    {12, false, false, 441},
+        {12, true, true, 442},  {10, false, false, 321}, {0, true, true, 50},
         {25, false, false, 50},
     };
     for (const Case& c : cases) {

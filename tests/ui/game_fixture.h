@@ -27,7 +27,8 @@ using TBytes = std::vector<std::uint8_t>;
 // Full-size tables, all rows empty until a test fills them.
 struct TFixtureStory {
     std::vector<TPageRecord> pages = std::vector<TPageRecord>(kPageCount, TPageRecord{});
-    std::vector<TMessageRecord> messages = std::vector<TMessageRecord>(kPageCount, TMessageRecord{});
+    std::vector<TMessageRecord> messages =
+        std::vector<TMessageRecord>(kPageCount, TMessageRecord{});
     TScenario scenario{pages, messages};
 
     // A page whose message row is its own number, as in the game's content.
@@ -49,8 +50,8 @@ struct TFixtureStory {
 // A song the fake backend accepts: one note.
 inline TBytes songFile() {
     TBytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
-    const TBytes track = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x40, 0x60,
-                          0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    const TBytes track = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x40,
+                          0x60, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
     const TBytes head = {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(track.size())};
     f.insert(f.end(), head.begin(), head.end());
     f.insert(f.end(), track.begin(), track.end());

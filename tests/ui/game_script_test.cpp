@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/phases.h"
+#include "ui/builtin_pictures.h"
 #include "ui/game_fixture.h"
 
 namespace kiri {
@@ -112,8 +115,18 @@ TEST(GameScript, TheShippedGameStartsAndPlaysIntoTheStory) {
     TFakeMusicBackend music;
     TRecordingSoundPlayer sounds;
     const TScenario story(PageData, Pagemes);
-    TGame game(app, story, music, sounds, KIRIMIYA_DATA_DIR);
+    TStoredPictures pictures;
+    pictures.windowIcon = windowIconPixels();
+    for (int i = 1; i <= kItemCount; ++i)
+        pictures.itemIcons[static_cast<std::size_t>(i - 1)] = itemIconPixels(i);
+    TGame game(app, story, music, sounds, KIRIMIYA_DATA_DIR, pictures);
     EXPECT_EQ(app.openBox(), nullptr);
+    EXPECT_EQ(game.mainscreen.icon.width(), 32);
+    EXPECT_TRUE(samePixels(game.mainscreen.inv[16]->picture(), [] {
+        TBitmap jewel = TBitmap::uninitialized(32, 32);
+        std::ranges::copy(itemIconPixels(17), jewel.bytes().begin());
+        return jewel;
+    }()));
     EXPECT_EQ(game.mainscreen.story.phase, phLogo);
     EXPECT_EQ(game.mainscreen.gameState.currentPage(), 0);
     EXPECT_FALSE(game.mainscreen.BGMB1.enabled());

@@ -53,9 +53,9 @@ TEST(MainWindow, CreationResetsTheGameAndStartsTheLogo) {
         TMenuItem& item;
         bool enabled;
     };
-    for (const Item& m : {Item{w.BGMB1, false}, Item{w.BGMON1, false}, Item{w.BGMOFF1, true},
-                          Item{w.ON1, false}, Item{w.OFF1, true}, Item{w.WindowW1, false},
-                          Item{w.Exit1, true}}) {
+    for (const Item& m :
+         {Item{w.BGMB1, false}, Item{w.BGMON1, false}, Item{w.BGMOFF1, true}, Item{w.ON1, false},
+          Item{w.OFF1, true}, Item{w.WindowW1, false}, Item{w.Exit1, true}}) {
         SCOPED_TRACE(m.item.name());
         EXPECT_EQ(m.item.enabled(), m.enabled);
     }
