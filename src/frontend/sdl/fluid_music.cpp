@@ -87,6 +87,9 @@ TFluidMusicBackend::TFluidMusicBackend(int sampleRate, std::vector<std::string> 
     if (!settings_) throw std::runtime_error("FluidSynth settings could not be made");
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    // Our songs are a few parts of a few notes; every voice kept ready costs about
+    // 10 kB whether it sounds or not, and the default of 256 would cost 2.5 MB.
+    fluid_settings_setint(settings_, "synth.polyphony", 96);
     // The player keeps time by the samples rendered, so events fall on the sample
     // they belong to and the end of a song is seen in the block that plays it.
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
