@@ -40,7 +40,6 @@ public:
     // The receiver of the pointer now: the one holding the mouse, else the one
     // under it.
     TMouseTarget* pointerTarget() const;
-    TForm* pointerForm() const { return pointerForm_; }
 
 private:
     void mouseDown(const TInputEvent& e);
