@@ -81,11 +81,19 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
     return *this;
 }
 
+TBitmap TBitmap::uninitialized(int width, int height) {
+    TBitmap b;
+    b.width_ = std::max(width, 0);
+    b.height_ = std::max(height, 0);
+    b.pixels_.resize(static_cast<std::size_t>(b.width_) * b.height_ * 3);
+    return b;
+}
+
 void TBitmap::setSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) return;
-    std::vector<std::uint8_t> grown(static_cast<std::size_t>(width) * height * 3, 0xFF);
+    decltype(pixels_) grown(static_cast<std::size_t>(width) * height * 3, 0xFF);
     const std::size_t keepBytes = static_cast<std::size_t>(std::min(width, width_)) * 3;
     for (int y = 0; y < std::min(height, height_); ++y) {
         std::copy_n(scanLine(y), keepBytes, grown.data() + static_cast<std::size_t>(y) * width * 3);
@@ -105,7 +113,7 @@ void TBitmap::assign(const TBitmap& other) {
 void TBitmap::loadFromFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw fileOpenError(fileName);
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
     if (in.bad()) throw streamReadError();
     TBitmap decoded = decodeBmp(file);

@@ -9,7 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+#include <memory>
 
 #include "platform/font.h"
 #include "platform/types.h"
@@ -80,10 +82,30 @@ private:
     TPoint penPos_;
 };
 
+// Storage that leaves new bytes uninitialised: a decoder that is about to write
+// every pixel should not pay for filling them first.
+template <typename T>
+struct TNoInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = TNoInitAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 class TBitmap {
 public:
     TBitmap();
     TBitmap(int width, int height);  // white, like a new bitmap of the platform
+    // A bitmap whose pixels are unspecified until the caller writes every one.
+    static TBitmap uninitialized(int width, int height);
     TBitmap(const TBitmap& other);
     TBitmap(TBitmap&& other) noexcept;
     TBitmap& operator=(const TBitmap& other);
@@ -119,7 +141,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, TNoInitAllocator<std::uint8_t>> pixels_;
     TCanvas canvas_;
 };
 

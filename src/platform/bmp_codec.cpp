@@ -358,13 +358,13 @@ TBitmap decodeBmp(std::span<const std::uint8_t> file) {
     const auto data = file.subspan(l.pixelOffset);
     if (l.compression == kBiRle8 || l.compression == kBiRle4) {
         const std::vector<std::uint8_t> plane = runRle(data, l);
-        TBitmap out(l.width, l.height);
+        TBitmap out = TBitmap::uninitialized(l.width, l.height);
         for (int r = 0; r < l.height; ++r)
             expandIndices(plane.data() + static_cast<std::size_t>(r) * l.width, l.width, l.palette,
                           rowOf(out, l, r));
         return out;
     }
-    TBitmap out(l.width, l.height);
+    TBitmap out = TBitmap::uninitialized(l.width, l.height);
     decodeUncompressed(data, l, out);
     return out;
 }
