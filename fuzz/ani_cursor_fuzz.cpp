@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (step.frame < 0 || static_cast<std::size_t>(step.frame) >= cursor.frames.size() ||
             step.jiffies <= 0)
             std::abort();
-    for (const kiri::TCursorFrame& frame : cursor.frames) {
+    for (const kiri::TAniFrame& frame : cursor.frames) {
         const auto pixels = static_cast<std::size_t>(frame.width) * frame.height;
         if (frame.width <= 0 || frame.height <= 0 || frame.bgra.size() != pixels * 4 ||
             frame.mask.size() != pixels || frame.hotSpot.x < 0 || frame.hotSpot.y < 0 ||

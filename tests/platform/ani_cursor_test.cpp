@@ -20,12 +20,12 @@ namespace {
 
 using namespace ani_fixtures;
 
-TColor colourAt(const TCursorFrame& f, int x, int y) {
+TColor colourAt(const TAniFrame& f, int x, int y) {
     const std::uint8_t* p = f.bgra.data() + (y * f.width + x) * 4;
     return rgb(p[2], p[1], p[0]);
 }
 
-int alphaAt(const TCursorFrame& f, int x, int y) {
+int alphaAt(const TAniFrame& f, int x, int y) {
     return f.bgra[(y * f.width + x) * 4 + 3];
 }
 
@@ -33,7 +33,7 @@ TEST(AniCursor, ReadsFramesStepsAndHotSpots) {
     const TAniCursor c = parseAniCursor(aniFile({}));
     ASSERT_EQ(c.frames.size(), 2u);
     EXPECT_EQ(c.steps, (std::vector<TAniStep>{{0, 10}, {1, 5}, {0, 20}}));
-    const TCursorFrame& f = c.frames[1];
+    const TAniFrame& f = c.frames[1];
     EXPECT_EQ(f.width, 2);
     EXPECT_EQ(f.height, 2);
     EXPECT_EQ(f.hotSpot, (TPoint{1, 0}));
@@ -86,7 +86,7 @@ TEST(AniCursor, ReadsEveryColourDepth) {
         s.stepCount = 1;
         s.rates.reset();
         s.sequence.reset();
-        const TCursorFrame f = parseAniCursor(aniFile(s)).frames.at(0);
+        const TAniFrame f = parseAniCursor(aniFile(s)).frames.at(0);
         EXPECT_EQ(colourAt(f, 8, 0), tc.expected);
         EXPECT_EQ(alphaAt(f, 8, 0), 255);
         EXPECT_EQ(alphaAt(f, 0, 0), 0);
@@ -104,7 +104,7 @@ TEST(AniCursor, AlphaChannelOfA32BitFrameWinsOverItsMask) {
     s.stepCount = 1;
     s.rates.reset();
     s.sequence.reset();
-    const TCursorFrame f = parseAniCursor(aniFile(s)).frames.at(0);
+    const TAniFrame f = parseAniCursor(aniFile(s)).frames.at(0);
     EXPECT_EQ(alphaAt(f, 0, 0), 0x80);
     EXPECT_EQ(alphaAt(f, 1, 0), 0);
     EXPECT_EQ(alphaAt(f, 0, 1), 0xFF);
@@ -124,7 +124,7 @@ TEST(AniCursor, TakesThePictureNearest32AndCentresAnIconsHotSpot) {
     s.stepCount = 1;
     s.rates.reset();
     s.sequence.reset();
-    const TCursorFrame f = parseAniCursor(aniFile(s)).frames.at(0);
+    const TAniFrame f = parseAniCursor(aniFile(s)).frames.at(0);
     EXPECT_EQ(f.width, 30);
     EXPECT_EQ(colourAt(f, 0, 0), rgb(0, 0xFF, 0));
     EXPECT_EQ(f.hotSpot, (TPoint{15, 15}));
