@@ -1,11 +1,13 @@
-// Writes the fuzzers' starting corpus into DIR/bmp_decode and DIR/image_pack: files
-// from our encoder and every hand-built variant the codec's tests check.
+// Writes the fuzzers' starting corpus into DIR/bmp_decode, DIR/image_pack and
+// DIR/ani_cursor: files from our encoder and every hand-built variant the codec's
+// tests check, and good cursor files of every depth.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/ani_fixtures.h"
 #include "platform/bmp_codec.h"
 #include "platform/bmp_fixtures.h"
 
@@ -52,5 +54,11 @@ int main(int argc, char** argv) {
         everything.insert(everything.end(), entry.begin(), entry.end());
     }
     writeFile(packDir / "all.dat", everything);
+
+    const fs::path aniDir = fs::path(argv[1]) / "ani_cursor";
+    fs::create_directories(aniDir);
+    const std::vector<TBytes> cursors = kiri::ani_fixtures::seedCursors();
+    for (std::size_t i = 0; i < cursors.size(); ++i)
+        writeFile(aniDir / ("seed" + std::to_string(i) + ".ani"), cursors[i]);
     return 0;
 }

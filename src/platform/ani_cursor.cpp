@@ -77,7 +77,7 @@ void takeOnce(std::optional<TBytes>& slot, TBytes data, std::string_view name) {
 // Reads the picture of one icon directory entry: a BITMAPINFOHEADER with the
 // doubled height of colour plus AND mask, a palette for 8 bits or less, the colour
 // rows and the mask rows, both bottom-up and padded to four bytes.
-TCursorFrame readDib(TBytes dib) {
+TAniFrame readDib(TBytes dib) {
     static constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P',  'N',  'G',
                                                                   0x0D, 0x0A, 0x1A, 0x0A};
     if (dib.size() >= kPngSignature.size() &&
@@ -113,7 +113,7 @@ TCursorFrame readDib(TBytes dib) {
     const std::size_t maskAt = colourAt + colourStride * h;
     if (maskAt + maskStride * h > dib.size()) throw badCursor("frame pixels cut off");
 
-    TCursorFrame frame;
+    TAniFrame frame;
     frame.width = width;
     frame.height = height;
     frame.bgra.resize(w * h * 4);
@@ -154,7 +154,7 @@ TCursorFrame readDib(TBytes dib) {
 
 // Reads one "icon" chunk: a complete ICO (type 1) or CUR (type 2) file. Of several
 // pictures the one nearest the 32x32 of a standard pointer is taken.
-TCursorFrame readIconFile(TBytes ico) {
+TAniFrame readIconFile(TBytes ico) {
     if (u16(ico, 0) != 0) throw badCursor("icon header");
     const unsigned type = u16(ico, 2);
     const std::size_t count = u16(ico, 4);
@@ -177,7 +177,7 @@ TCursorFrame readIconFile(TBytes ico) {
     const std::uint32_t offset = u32(ico, best + 12);
     if (offset > ico.size() || bytes > ico.size() - offset)
         throw badCursor("icon picture beyond its chunk");
-    TCursorFrame frame = readDib(ico.subspan(offset, bytes));
+    TAniFrame frame = readDib(ico.subspan(offset, bytes));
     // A cursor carries its hot spot; an icon used as a pointer points with its centre.
     frame.hotSpot = type == 2 ? TPoint{u16(ico, best + 4), u16(ico, best + 6)}
                               : TPoint{frame.width / 2, frame.height / 2};

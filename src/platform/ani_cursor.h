@@ -28,7 +28,7 @@ constexpr int kMaxAniSteps = 4096;
 constexpr std::int64_t kMaxAniStepJiffies = 1 << 24;
 
 // One picture of a cursor, top row first.
-struct TCursorFrame {
+struct TAniFrame {
     int width = 0;
     int height = 0;
     TPoint hotSpot;
@@ -46,7 +46,7 @@ struct TAniStep {
 };
 
 struct TAniCursor {
-    std::vector<TCursorFrame> frames;
+    std::vector<TAniFrame> frames;
     // The animation, repeated forever: which frame shows, and for how long.
     std::vector<TAniStep> steps;
 

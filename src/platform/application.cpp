@@ -195,6 +195,8 @@ TForm* TApplication::boxForm() const {
 
 void TApplication::openBox(TMessageBox box) {
     boxes_.push_back(std::move(box));
+    ++boxesOpened_;
+    router_->releaseMouse();
     menuTracker_.close();
     hints_.cancel();
     if (TForm* form = boxForm()) form->invalidate();

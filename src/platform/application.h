@@ -19,6 +19,7 @@
 // message, and onStepFailed lets the game skip the step.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -104,6 +105,8 @@ public:
     void showError(std::string text);
     // The box that shows now (boxes queue up and show one at a time), or null.
     const TMessageBox* openBox() const { return boxes_.empty() ? nullptr : &boxes_.front(); }
+    // How many boxes have been opened so far, to tell a new box from an old one.
+    std::uint64_t boxesOpened() const { return boxesOpened_; }
     // Answers the open box as its button with this result would; false when no box
     // is open or it has no such button.
     bool answerBox(TModalResult result);
@@ -160,6 +163,7 @@ private:
     TMicros idleArmedAt_ = 0;
     bool terminated_ = false;
     std::deque<TMessageBox> boxes_;
+    std::uint64_t boxesOpened_ = 0;
     std::set<std::pair<TStepSource, std::string>> reported_;
     TMenuTracker menuTracker_;
     THintController hints_;

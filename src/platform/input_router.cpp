@@ -89,6 +89,12 @@ void TInputRouter::forgetForm(const TForm* form) {
     if (pointerForm_ == form) pointerForm_ = nullptr;
 }
 
+void TInputRouter::releaseMouse() {
+    capture_ = nullptr;
+    clickArmed_ = false;
+    buttons_ = 0;
+}
+
 TMouseTarget* TInputRouter::hitTarget(TForm& form, TPoint client) const {
     if (TControl* control = form.controlAt(client)) return control;
     return &form;

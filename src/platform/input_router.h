@@ -37,10 +37,12 @@ public:
     void forget(const TMouseTarget* target);
     // A form was hidden: the mouse it or its controls held is released.
     void forgetForm(const TForm* form);
+    // A modal box opened: whoever held the mouse lets go, and the release that
+    // follows belongs to the box.
+    void releaseMouse();
     // The receiver of the pointer now: the one holding the mouse, else the one
     // under it.
     TMouseTarget* pointerTarget() const;
-    TForm* pointerForm() const { return pointerForm_; }
 
 private:
     void mouseDown(const TInputEvent& e);

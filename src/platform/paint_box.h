@@ -14,7 +14,6 @@ public:
     TPaintBox(TForm& owner, std::string name);
 
     TCanvas& canvas();
-    bool drawnOn() const { return drawnOn_; }
 
     void paint(TPaintContext& ctx) const override;
 

@@ -156,38 +156,59 @@ std::optional<std::string> TGameScript::expect(const std::vector<std::string>& w
     throw EGameScriptError("no check " + check);
 }
 
-std::string TGameScript::state() const {
-    const TGameState& gs = w_.gameState;
-    const auto list = [](int count, const std::function<int(int)>& at) {
-        std::string out = "[";
-        for (int i = 1; i <= count; ++i) out += (i > 1 ? "," : "") + std::to_string(at(i));
-        return out + "]";
+std::vector<TGameScript::TStateMember> TGameScript::stateMembers() const {
+    const Tmainscreen& w = w_;
+    const TGameState& gs = w.gameState;
+    const auto number = [](const int& value) { return [&value] { return std::to_string(value); }; };
+    const auto list = [](int count, std::function<int(int)> at) {
+        return [count, at] {
+            std::string out = "[";
+            for (int i = 1; i <= count; ++i) out += (i > 1 ? "," : "") + std::to_string(at(i));
+            return out + "]";
+        };
     };
-    std::string room = "null";
-    try {
-        room = std::to_string(w_.scenario().page(gs.currentPage()).room);
-    } catch (const std::exception&) {
-        // a page outside the tables has no room
-    }
-    std::string visible = "[";
-    for (const TControl* control : w_.controls()) {
-        if (!control->visible()) continue;
-        visible += (visible.size() > 1 ? "," : "") + jsonString(control->name());
-    }
-    visible += "]";
-    const TMediaPlayer& player = w_.MediaPlayer1;
-    return "{\"page\":" + std::to_string(gs.currentPage()) + ",\"room\":" + room +
-           ",\"phase\":" + std::to_string(w_.story.phase) +
-           ",\"slotMode\":" + std::to_string(gs.slotMode()) +
-           ",\"flags\":" + list(kFlagCount, [&](int k) { return gs.flag(k); }) +
-           ",\"slots\":" + list(kItemCount, [&](int i) { return gs.item(i); }) +
-           ",\"verb\":" + std::to_string(w_.interaction.verb) +
-           ",\"playLayout\":" + std::to_string(w_.playLayout) +
-           ",\"musicOn\":" + std::to_string(w_.sound.globals.musicOn) +
-           ",\"effectsOn\":" + std::to_string(w_.sound.globals.effectsOn) +
-           ",\"music\":" + jsonString(player.FileName) +
-           ",\"musicMode\":" + (player.Mode() == TMPMode::Playing ? "\"playing\"" : "\"stopped\"") +
-           ",\"sound\":" + jsonString(w_.sound.lastSound()) + ",\"visible\":" + visible + "}";
+    return {
+        {"page", [&gs] { return std::to_string(gs.currentPage()); }},
+        {"room",
+         [&w, &gs]() -> std::string {
+             try {
+                 return std::to_string(w.scenario().page(gs.currentPage()).room);
+             } catch (const std::exception&) {
+                 return "null";  // a page outside the tables has no room
+             }
+         }},
+        {"phase", number(w.story.phase)},
+        {"slotMode", [&gs] { return std::to_string(gs.slotMode()); }},
+        {"flags", list(kFlagCount, [&gs](int k) { return gs.flag(k); })},
+        {"slots", list(kItemCount, [&gs](int i) { return gs.item(i); })},
+        {"verb", number(w.interaction.verb)},
+        {"playLayout", number(w.playLayout)},
+        {"musicOn", number(w.sound.globals.musicOn)},
+        {"effectsOn", number(w.sound.globals.effectsOn)},
+        {"music", [&w] { return jsonString(w.MediaPlayer1.FileName); }},
+        {"musicMode",
+         [&w] {
+             return std::string(w.MediaPlayer1.Mode() == TMPMode::Playing ? "\"playing\""
+                                                                          : "\"stopped\"");
+         }},
+        {"sound", [&w] { return jsonString(w.sound.lastSound()); }},
+        {"visible",
+         [&w] {
+             std::string out = "[";
+             for (const TControl* control : w.controls()) {
+                 if (!control->visible()) continue;
+                 out += (out.size() > 1 ? "," : "") + jsonString(control->name());
+             }
+             return out + "]";
+         }},
+    };
+}
+
+std::string TGameScript::state() const {
+    std::string json = "{";
+    for (const auto& [key, value] : stateMembers())
+        json += (json.size() > 1 ? "," : "") + jsonString(key) + ":" + value();
+    return json + "}";
 }
 
 }  // namespace kiri

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kiri {
@@ -42,6 +43,10 @@ public:
     // | caption CONTROL TEXT | enabled MENUITEM yes|no: nothing when it holds, else
     // what was found instead.
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
+    // The members of the game's `state` object, in order: each key with a function
+    // that gives its JSON value.
+    using TStateMember = std::pair<std::string, std::function<std::string()>>;
+    std::vector<TStateMember> stateMembers() const;
     // The game as one JSON object.
     std::string state() const;
 

@@ -117,6 +117,27 @@ TEST(ConfirmationBox, IsModalForEveryWindowButReturnsAtOnce) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(ConfirmationBox, APressThatOpensABoxHoldsTheMouseNoLonger) {
+    TToolkitHarness h;
+    TImage asker(h.form, "asker");
+    asker.setBounds(0, 0, 50, 50);
+    TImage other(h.form, "other");
+    other.setBounds(100, 100, 50, 50);
+    int askerMoves = 0;
+    int otherMoves = 0;
+    asker.onMouseDown = [&](TComponent&, TMouseButton, TShiftState, int, int) {
+        h.app.confirm("よろしいですか？", [] {});
+    };
+    asker.onMouseMove = [&](TComponent&, TShiftState, int, int) { ++askerMoves; };
+    other.onMouseMove = [&](TComponent&, TShiftState, int, int) { ++otherMoves; };
+    h.press(10, 10);
+    h.release(10, 10);
+    h.key(vkEscape);
+    h.move(120, 120);
+    EXPECT_EQ(askerMoves, 0);
+    EXPECT_EQ(otherMoves, 1);
+}
+
 TEST(ConfirmationBox, BoxesQueueAndShowOneAtATime) {
     TToolkitHarness h;
     h.app.showError("first");

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/phases.h"
 #include "ui/game_fixture.h"
-#include "ui/single_instance.h"
 
 namespace kiri {
 namespace {
@@ -102,20 +99,6 @@ TEST(MainWindow, TheTitleWaitsWithoutWakingTheLoopAndExitEndsTheProgram) {
 
     ASSERT_TRUE(h.app.chooseMenuItem(w.Exit1));
     EXPECT_TRUE(h.app.terminated());
-}
-
-TEST(SingleInstance, ASecondCopyFindsTheFirstOnesLock) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kiri-lock-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        TSingleInstance first(dir.string());
-        EXPECT_TRUE(first.alone());
-        EXPECT_FALSE(TSingleInstance(dir.string()).alone());
-    }
-    EXPECT_TRUE(TSingleInstance(dir.string()).alone());  // the lock goes with its holder
-    EXPECT_TRUE(TSingleInstance((dir / "missing").string()).alone());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// TFluidMusicBackend: MIDI songs synthesised by FluidSynth and mixed in through
+// SDL2_mixer's music hook.
+//
+// We drive FluidSynth's player ourselves, timed by the samples it renders, so the
+// sound device's thread knows the moment the last event of a song has played and
+// whether the song got there by itself. The soundfont is loaded once, on a thread
+// of its own, so start-up never waits for it; with dynamic sample loading only the
+// instruments of the song playing are in memory. That thread also selects a new
+// song's instruments before the song starts, and holds those it changes to later
+// on channels the song leaves free, so the sound device's thread does not read
+// the disk in the middle of a song.
+#pragma once
+
+#include <SDL.h>
+#include <fluidsynth.h>
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/media_player.h"
+
+namespace kiri {
+
+// General MIDI soundfonts, in the order they are looked for: Debian's own first.
+std::vector<std::string> defaultSoundfonts();
+
+// A General MIDI instrument: bank (128 for the drum kits of the percussion
+// channel) and program.
+using TInstrument = std::pair<int, int>;
+
+// What a song needs of the synthesiser, found by reading it through before it plays.
+struct TSongPlan {
+    static constexpr int kChannels = 16;
+    // Channels the song sends anything to.
+    std::array<bool, kChannels> used{};
+    // The instrument each channel starts with: its first program change, or the
+    // default where it sounds before any.
+    std::array<std::optional<TInstrument>, kChannels> initial{};
+    // Every instrument the song plays, in the order met, without repeats.
+    std::vector<TInstrument> instruments;
+};
+
+TSongPlan songPlan(const std::vector<std::uint8_t>& song);
+
+class TFluidMusicBackend final : public TMusicBackend {
+public:
+    // The mixer must be open for 16-bit stereo at sampleRate. Loads the first of
+    // the soundfonts that can be read; with none the music is silent (said once
+    // on standard error), and songs still play and end on time.
+    TFluidMusicBackend(int sampleRate, std::vector<std::string> soundfonts);
+    ~TFluidMusicBackend() override;
+    TFluidMusicBackend(const TFluidMusicBackend&) = delete;
+    TFluidMusicBackend& operator=(const TFluidMusicBackend&) = delete;
+
+    void setEndHandler(TEndHandler handler) override;
+    void open(const std::string& fileName) override;
+    std::optional<std::uint64_t> close() override;
+    std::optional<std::uint64_t> play() override;
+    std::optional<std::uint64_t> stop() override;
+    bool playing() const override;
+
+private:
+    enum class TRunState { Idle, Starting, Playing };
+
+    static void SDLCALL mixHook(void* self, Uint8* stream, int len);
+    void render(std::int16_t* frames, int count);
+    void loaderThread(std::vector<std::string> soundfonts);
+    int loadSoundfont(const std::vector<std::string>& soundfonts);
+    void prepareChannels(const TSongPlan& plan);
+    void selectInstrument(int channel, std::optional<TInstrument> instrument);
+    void startPlayer(const TSongPlan& plan);
+    std::optional<std::uint64_t> stopLocked();
+
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+
+    mutable std::mutex mutex_;  // everything below, and every use of the synth's player
+    std::condition_variable wake_;
+    bool quit_ = false;
+    int soundfont_ = -1;  // FluidSynth's id of the loaded soundfont
+    bool ready_ = false;  // the loader has done its first work: the synth may render
+    TEndHandler endHandler_;
+    std::vector<std::uint8_t> song_;
+    bool songPlayable_ = false;
+    fluid_player_t* player_ = nullptr;
+    bool playerAtEnd_ = false;  // the player played its song to the end
+    TRunState state_ = TRunState::Idle;
+    std::uint64_t run_ = 0;
+
+    std::thread loader_;
+};
+
+}  // namespace kiri

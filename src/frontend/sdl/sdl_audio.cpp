@@ -1,0 +1,54 @@
+#include "frontend/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "frontend/sdl/fluid_music.h"
+#include "frontend/sdl/mixer_sound.h"
+
+namespace kiri {
+
+namespace {
+
+class TSilentSoundPlayer final : public TSoundPlayer {
+public:
+    void playSoundAsync(const std::string&) override {}
+};
+
+}  // namespace
+
+TSdlAudio::TSdlAudio(std::vector<std::string> soundfonts) {
+    const char* why = nullptr;
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // No format changes allowed: SDL converts for the device, and FluidSynth and
+    // the sounds can count on 16-bit stereo at our rate.
+    if (!subsystem_ || Mix_OpenAudioDevice(kAudioSampleRate, AUDIO_S16SYS, 2, kAudioBlockFrames,
+                                           nullptr, 0) != 0) {
+        why = SDL_GetError();
+    } else {
+        deviceOpen_ = true;
+        try {
+            sounds_ = std::make_unique<TMixerSoundPlayer>(kAudioSampleRate);
+            music_ = std::make_unique<TFluidMusicBackend>(kAudioSampleRate, std::move(soundfonts));
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    }
+    if (why) {
+        std::fprintf(stderr, "kirimiya: no sound (%s); the game runs silent\n", why);
+        sounds_ = std::make_unique<TSilentSoundPlayer>();
+        music_ = std::make_unique<TFakeMusicBackend>();
+    }
+}
+
+TSdlAudio::~TSdlAudio() {
+    music_.reset();
+    sounds_.reset();
+    if (deviceOpen_) Mix_CloseAudio();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace kiri

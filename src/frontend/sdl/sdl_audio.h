@@ -1,0 +1,40 @@
+// TSdlAudio: the sound device of the real program. Music comes from FluidSynth
+// through SDL2_mixer's music hook, sounds from one mixer channel. Without a device
+// the game runs silent: it says so once on standard error, and the music and the
+// sounds go to stand-ins that behave the same without a sound.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media_player.h"
+#include "platform/sound.h"
+
+namespace kiri {
+
+// Frames per block the device asks for: about 12 ms at 44.1 kHz, so a sound starts
+// well within 50 ms of its call.
+constexpr int kAudioBlockFrames = 512;
+constexpr int kAudioSampleRate = 44100;
+
+class TSdlAudio {
+public:
+    explicit TSdlAudio(std::vector<std::string> soundfonts);
+    ~TSdlAudio();
+    TSdlAudio(const TSdlAudio&) = delete;
+    TSdlAudio& operator=(const TSdlAudio&) = delete;
+
+    TMusicBackend& music() { return *music_; }
+    TSoundPlayer& sounds() { return *sounds_; }
+    // True when no device could be opened.
+    bool silent() const { return !deviceOpen_; }
+
+private:
+    bool subsystem_ = false;
+    bool deviceOpen_ = false;
+    std::unique_ptr<TMusicBackend> music_;
+    std::unique_ptr<TSoundPlayer> sounds_;
+};
+
+}  // namespace kiri
