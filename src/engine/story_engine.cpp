@@ -113,10 +113,10 @@ void TStoryEngine::Timer1Timer() {
     }
 }
 
-// The original's 1 ms timer ran for the whole game; ours runs only while it has
-// something to do, so that a still screen wakes nothing: during the logo, the
-// opening and the ending, and while an idle animation plays. The window applies
-// this after every handler.
+// Timer1 has a 1 ms interval, so while it is enabled the loop ticks 64 times a
+// second. It is enabled only while it has something to do, so that a still screen
+// wakes nothing: during the logo, the opening and the ending, and while an idle
+// animation plays. The window applies this after every handler.
 bool TStoryEngine::timerWanted() const {
     const int p = state_.story.phase;
     return p == phLogo || p == phOpening || p == phEnding || state_.scene.activeAnim > 0;
