@@ -128,7 +128,7 @@ int smokeStart(const std::filesystem::path& programDir) {
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path programDir =
-        fs::absolute(argc > 0 ? fs::path(argv[0]) : fs::path("kirimiya")).parent_path();
+        fs::absolute(argc > 0 ? fs::path(argv[0]) : fs::path("kirimiya")).lexically_normal().parent_path();
 
     bool headless = false;
     kiri::THeadlessOptions options;
