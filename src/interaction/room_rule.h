@@ -104,8 +104,8 @@ struct TRoomRule {
 
 // What an item use (verb 5) does to the verb in a room.
 enum class TVerbAfterUse : std::uint8_t {
-    keep,              // the next click applies the same item again
-    clear,             // verb := 0 after every use that chooses a page
+    keep,                // the next click applies the same item again
+    clear,               // verb := 0 after every use that chooses a page
     clearEvenIfNothing,  // verb := 0 after every use, chosen or not
 };
 
@@ -121,26 +121,52 @@ namespace rule {
 
 inline constexpr TColourSet anyPoint = TColourSet::everyPoint();
 
-constexpr TTest flagIs(int k, int v) { return {TTestKind::flagIs, k, v}; }
-constexpr TTest flagIsNot(int k, int v) { return {TTestKind::flagIsNot, k, v}; }
-constexpr TTest slotIs(int k, int v) { return {TTestKind::slotIs, k, v}; }
-constexpr TTest slotIsNot(int k, int v) { return {TTestKind::slotIsNot, k, v}; }
-constexpr TTest dropped(int item) { return {TTestKind::droppedIs, item, 0}; }
+constexpr TTest flagIs(int k, int v) {
+    return {TTestKind::flagIs, k, v};
+}
+constexpr TTest flagIsNot(int k, int v) {
+    return {TTestKind::flagIsNot, k, v};
+}
+constexpr TTest slotIs(int k, int v) {
+    return {TTestKind::slotIs, k, v};
+}
+constexpr TTest slotIsNot(int k, int v) {
+    return {TTestKind::slotIsNot, k, v};
+}
+constexpr TTest dropped(int item) {
+    return {TTestKind::droppedIs, item, 0};
+}
 constexpr TTest droppedEither(int item, int other) {
     return {TTestKind::droppedIsEither, item, other};
 }
-constexpr TTest counterIs(int counter, int v) { return {TTestKind::counterIs, counter, v}; }
+constexpr TTest counterIs(int counter, int v) {
+    return {TTestKind::counterIs, counter, v};
+}
 
-constexpr TEffect setFlag(int k, int v) { return {TEffectKind::setFlag, k, v, {}}; }
-constexpr TEffect giveItem(int item) { return {TEffectKind::giveItem, item, 0, {}}; }
-constexpr TEffect setPendingItem(int n) { return {TEffectKind::setPendingItem, n, 0, {}}; }
-constexpr TEffect showIcon(int item) { return {TEffectKind::showIcon, item, 0, {}}; }
+constexpr TEffect setFlag(int k, int v) {
+    return {TEffectKind::setFlag, k, v, {}};
+}
+constexpr TEffect giveItem(int item) {
+    return {TEffectKind::giveItem, item, 0, {}};
+}
+constexpr TEffect setPendingItem(int n) {
+    return {TEffectKind::setPendingItem, n, 0, {}};
+}
+constexpr TEffect showIcon(int item) {
+    return {TEffectKind::showIcon, item, 0, {}};
+}
 constexpr TEffect setHint(int item, std::string_view text) {
     return {TEffectKind::setHint, item, 0, text};
 }
-constexpr TEffect countPress(int counter) { return {TEffectKind::countPress, counter, 0, {}}; }
-constexpr TEffect resetCounters() { return {TEffectKind::resetCounters, 0, 0, {}}; }
-constexpr TEffect setCloseUpShown(int v) { return {TEffectKind::setCloseUpShown, v, 0, {}}; }
+constexpr TEffect countPress(int counter) {
+    return {TEffectKind::countPress, counter, 0, {}};
+}
+constexpr TEffect resetCounters() {
+    return {TEffectKind::resetCounters, 0, 0, {}};
+}
+constexpr TEffect setCloseUpShown(int v) {
+    return {TEffectKind::setCloseUpShown, v, 0, {}};
+}
 
 }  // namespace rule
 
@@ -157,7 +183,8 @@ constexpr bool rowsAreSound(std::span<const TRoomRule> rows) {
         if (r.page == 0 && r.effects[0].kind != TEffectKind::none) return false;
         for (const TTest& t : r.when) {
             switch (t.kind) {
-                case TTestKind::none: break;
+                case TTestKind::none:
+                    break;
                 case TTestKind::flagIs:
                 case TTestKind::flagIsNot:
                     if (!within(t.a, 1, 30)) return false;
@@ -188,7 +215,8 @@ constexpr bool rowsAreSound(std::span<const TRoomRule> rows) {
                 case TEffectKind::countPress:
                     if (!within(e.a, 0, 3)) return false;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }

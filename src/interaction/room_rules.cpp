@@ -7,24 +7,39 @@ namespace kiri {
 
 namespace {
 
-std::int32_t& flag(TGameStateValues& gs, int k) { return gs[static_cast<std::size_t>(k)]; }
-std::int32_t flag(const TGameStateValues& gs, int k) { return gs[static_cast<std::size_t>(k)]; }
-std::int32_t& slot(TGameStateValues& gs, int i) { return gs[static_cast<std::size_t>(30 + i)]; }
+std::int32_t& flag(TGameStateValues& gs, int k) {
+    return gs[static_cast<std::size_t>(k)];
+}
+std::int32_t flag(const TGameStateValues& gs, int k) {
+    return gs[static_cast<std::size_t>(k)];
+}
+std::int32_t& slot(TGameStateValues& gs, int i) {
+    return gs[static_cast<std::size_t>(30 + i)];
+}
 std::int32_t slot(const TGameStateValues& gs, int i) {
     return gs[static_cast<std::size_t>(30 + i)];
 }
-std::int32_t& currentPage(TGameStateValues& gs) { return gs[kCurrentPageIndex]; }
+std::int32_t& currentPage(TGameStateValues& gs) {
+    return gs[kCurrentPageIndex];
+}
 
 bool holds(const TTest& t, const TRuleState& s) {
     const TGameStateValues& gs = s.gameState;
     switch (t.kind) {
-        case TTestKind::none: return true;
-        case TTestKind::flagIs: return flag(gs, t.a) == t.b;
-        case TTestKind::flagIsNot: return flag(gs, t.a) != t.b;
-        case TTestKind::slotIs: return slot(gs, t.a) == t.b;
-        case TTestKind::slotIsNot: return slot(gs, t.a) != t.b;
-        case TTestKind::droppedIs: return s.draggedItem == t.a;
-        case TTestKind::droppedIsEither: return s.draggedItem == t.a || s.draggedItem == t.b;
+        case TTestKind::none:
+            return true;
+        case TTestKind::flagIs:
+            return flag(gs, t.a) == t.b;
+        case TTestKind::flagIsNot:
+            return flag(gs, t.a) != t.b;
+        case TTestKind::slotIs:
+            return slot(gs, t.a) == t.b;
+        case TTestKind::slotIsNot:
+            return slot(gs, t.a) != t.b;
+        case TTestKind::droppedIs:
+            return s.draggedItem == t.a;
+        case TTestKind::droppedIsEither:
+            return s.draggedItem == t.a || s.draggedItem == t.b;
         case TTestKind::counterIs:
             return s.sequenceCounters[static_cast<std::size_t>(t.a)] == t.b;
     }
@@ -39,23 +54,43 @@ bool holds(const TCondition& when, const TRuleState& s) {
 
 void apply(const TEffect& e, TRuleState& s, TRuleHost& host) {
     switch (e.kind) {
-        case TEffectKind::none: break;
-        case TEffectKind::setFlag: flag(s.gameState, e.a) = e.b; break;
-        case TEffectKind::giveItem: slot(s.gameState, e.a) = 1; break;
-        case TEffectKind::setPendingItem: s.pendingItem = e.a; break;
-        case TEffectKind::showIcon: host.showItemIcon(e.a); break;
-        case TEffectKind::setHint: host.setItemHint(e.a, e.text); break;
-        case TEffectKind::countPress: ++s.sequenceCounters[static_cast<std::size_t>(e.a)]; break;
-        case TEffectKind::resetCounters: s.sequenceCounters.fill(0); break;
-        case TEffectKind::setCloseUpShown: s.closeUpShown = e.a; break;
+        case TEffectKind::none:
+            break;
+        case TEffectKind::setFlag:
+            flag(s.gameState, e.a) = e.b;
+            break;
+        case TEffectKind::giveItem:
+            slot(s.gameState, e.a) = 1;
+            break;
+        case TEffectKind::setPendingItem:
+            s.pendingItem = e.a;
+            break;
+        case TEffectKind::showIcon:
+            host.showItemIcon(e.a);
+            break;
+        case TEffectKind::setHint:
+            host.setItemHint(e.a, e.text);
+            break;
+        case TEffectKind::countPress:
+            ++s.sequenceCounters[static_cast<std::size_t>(e.a)];
+            break;
+        case TEffectKind::resetCounters:
+            s.sequenceCounters.fill(0);
+            break;
+        case TEffectKind::setCloseUpShown:
+            s.closeUpShown = e.a;
+            break;
     }
 }
 
 bool clearsVerb(TVerbAfterUse rule, bool chosen) {
     switch (rule) {
-        case TVerbAfterUse::keep: return false;
-        case TVerbAfterUse::clear: return chosen;
-        case TVerbAfterUse::clearEvenIfNothing: return true;
+        case TVerbAfterUse::keep:
+            return false;
+        case TVerbAfterUse::clear:
+            return chosen;
+        case TVerbAfterUse::clearEvenIfNothing:
+            return true;
     }
     return false;
 }

@@ -69,7 +69,8 @@ public:
         }
         const int verb = verbNumber(fields[1]);
         if (verb == 0) {
-            problem(line, "verb '" + std::string(fields[1]) + "' is not look, get, hit, ask or use");
+            problem(line,
+                    "verb '" + std::string(fields[1]) + "' is not look, get, hit, ask or use");
             return;
         }
         int page = 0;
@@ -128,8 +129,7 @@ private:
     void addDefault(int line, int room, int verb, int page, bool anyPoint) {
         TGroup& group = groups_[{room, verb}];
         if (group.defaultLine != 0) {
-            problem(line, "room " + std::to_string(room) + " " +
-                              std::string(kVerbNames[verb - 1]) +
+            problem(line, "room " + std::to_string(room) + " " + std::string(kVerbNames[verb - 1]) +
                               " already has its default page on line " +
                               std::to_string(group.defaultLine));
             return;
@@ -168,8 +168,9 @@ TResponseTable readResponseTable(std::string_view text, std::string_view fileNam
         const int line = static_cast<int>(i) + 1;
         if (line == 1) {
             if (row != kHeader)
-                reader.problem(line, "the header must be: room, verb, colours, page, toRoom "
-                                     "separated by tabs");
+                reader.problem(line,
+                               "the header must be: room, verb, colours, page, toRoom "
+                               "separated by tabs");
             continue;
         }
         if (row.empty()) continue;
