@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "headless/headless_driver.h"
 #include "headless/script_runner.h"
@@ -30,16 +31,19 @@ int runHeadless(const THeadlessOptions& options, std::istream& in, std::ostream&
 
     TVirtualClock clock;
     TApplication app(clock);
-    // Until the game's own window exists, scripts run against an empty one of its
-    // size and caption.
-    TForm mainscreen(app, "mainscreen");
-    mainscreen.setCaption("霧宮館の謎");
-    mainscreen.setClientSize(640, 480);
-    mainscreen.setPosition(TPosition::ScreenCenter);
-    mainscreen.show();
-
     THeadlessDriver driver(app, clock);
     TScriptRunner runner(driver, out, err);
+    std::shared_ptr<void> game;
+    std::unique_ptr<TForm> placeholder;
+    if (options.startGame) {
+        game = options.startGame(driver, runner);
+    } else {
+        placeholder = std::make_unique<TForm>(app, "mainscreen");
+        placeholder->setCaption("霧宮館の謎");
+        placeholder->setClientSize(640, 480);
+        placeholder->setPosition(TPosition::ScreenCenter);
+        placeholder->show();
+    }
     if (options.script == "-") return runner.run(in, "stdin");
     return runner.run(file, options.script);
 }
