@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,7 +26,8 @@ namespace kiri {
 namespace {
 
 const std::string kData = KIRIMIYA_DATA_DIR "/";
-const std::string kRegionTable = KIRIMIYA_SOURCE_DIR "/content/art/rooms/regions.tsv";
+const std::string kArtSources = KIRIMIYA_SOURCE_DIR "/content/art";
+const std::string kRegionTable = kArtSources + "/rooms/regions.tsv";
 constexpr int kSceneWidth = 480;
 constexpr int kSceneHeight = 360;
 // Smaller regions are too fiddly to find with the pointer (about 12×12).
@@ -202,6 +205,25 @@ TEST(SceneMasks, HoldTheirRoomsRegionsInPaletteColoursAndNothingElse) {
                           << " show different arrows and touch";
     }
     reportSkipped("scenes", skipped);
+}
+
+// librsvg follows a reference into another file only below the referring file's
+// folder, and silently draws nothing where it cannot; the build would not notice
+// that file changing either. So every picture carries its own definitions.
+TEST(ArtSources, ReferToNothingOutsideThemselves) {
+    static const std::regex reference(R"((?:href\s*=\s*["']|url\(\s*)([^"')]*))");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(kArtSources)) {
+        if (file.path().extension() != ".svg") continue;
+        std::ifstream in(file.path());
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), reference);
+             it != std::sregex_iterator(); ++it) {
+            const std::string target = (*it)[1].str();
+            EXPECT_TRUE(!target.empty() && target[0] == '#')
+                << file.path().lexically_relative(kArtSources).string() << " refers to "
+                << target;
+        }
+    }
 }
 
 TEST(ScenePacks, TheBathFramesChangeOnlyTheSteam) {
