@@ -93,7 +93,9 @@ std::vector<TBitmap> readPack(const std::string& name, int entries) {
     return pictures;
 }
 
-bool exists(const std::string& name) { return std::filesystem::exists(kData + name); }
+bool exists(const std::string& name) {
+    return std::filesystem::exists(kData + name);
+}
 
 void reportSkipped(const char* what, const std::vector<std::string>& names) {
     if (names.empty()) return;
@@ -175,8 +177,8 @@ TEST(SceneMasks, HoldTheirRoomsRegionsInPaletteColoursAndNothingElse) {
                 if (here == arrows.end() || here->second.empty()) continue;
                 // The pointer keeps its first arrow until it crosses a pixel without
                 // one, so regions with different arrows need black between them.
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, 1},
-                                            std::pair{1, 1}}) {
+                for (const auto& [dx, dy] :
+                     {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, 1}, std::pair{1, 1}}) {
                     if (x + dx < 0 || x + dx >= kSceneWidth || y + dy >= kSceneHeight) continue;
                     const TColor n = mask.canvas().pixel(x + dx, y + dy);
                     const auto there = arrows.find(n);
@@ -215,13 +217,13 @@ TEST(ArtSources, ReferToNothingOutsideThemselves) {
     for (const auto& file : std::filesystem::recursive_directory_iterator(kArtSources)) {
         if (file.path().extension() != ".svg") continue;
         std::ifstream in(file.path());
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         for (auto it = std::sregex_iterator(text.begin(), text.end(), reference);
              it != std::sregex_iterator(); ++it) {
             const std::string target = (*it)[1].str();
             EXPECT_TRUE(!target.empty() && target[0] == '#')
-                << file.path().lexically_relative(kArtSources).string() << " refers to "
-                << target;
+                << file.path().lexically_relative(kArtSources).string() << " refers to " << target;
         }
     }
 }
@@ -264,10 +266,9 @@ TEST(PortraitPacks, ComposeOverAnySceneWithoutAFringe) {
                     continue;
                 }
                 ++inside;
-                const bool edge = (x > 0 && !isWhite(x - 1, y)) ||
-                                  (x + 1 < kSceneWidth && !isWhite(x + 1, y)) ||
-                                  (y > 0 && !isWhite(x, y - 1)) ||
-                                  (y + 1 < kSceneHeight && !isWhite(x, y + 1));
+                const bool edge =
+                    (x > 0 && !isWhite(x - 1, y)) || (x + 1 < kSceneWidth && !isWhite(x + 1, y)) ||
+                    (y > 0 && !isWhite(x, y - 1)) || (y + 1 < kSceneHeight && !isWhite(x, y + 1));
                 const bool pale = redOf(f) >= 0xF0 && greenOf(f) >= 0xF0 && blueOf(f) >= 0xF0;
                 seams += edge && pale;
             }
