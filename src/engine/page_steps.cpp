@@ -26,6 +26,23 @@ namespace {
 // The widest stripe of the blinds: at this width every column is covered.
 constexpr int kLastStripe = 10;
 
+// One call of a wipe-in of `from` onto the visible scene: one more stripe width
+// while the blinds run, or the whole picture at once with transitions off. True
+// once the picture is in.
+bool wipeIn(const TBitmap& from, TImage& to, const TRect& r, int effectsOn, int& wipeStep) {
+    if (effectsOn != 1) {
+        to.canvas().copyRect(r, from, r);
+        return true;
+    }
+    if (wipeStep <= kLastStripe) {
+        revealByStripes(from, to.canvas(), r.width(), r.height(), wipeStep);
+        ++wipeStep;
+        return false;
+    }
+    wipeStep = 1;
+    return true;
+}
+
 // Items whose icon a scene change reveals when the rules hand them over. The rules
 // also use 2, 8, 16, 20, 30 and 999, which reveal nothing: items 8 and 16 appear
 // with the click that leaves the page telling of them.
@@ -113,43 +130,23 @@ void TStoryEngine::sceneOutStep() {
 }
 
 void TStoryEngine::sceneInStep() {
-    TStoryGlobals& s = state_.story;
     TGameState& gs = state_.gameState;
-    const TRect& r = state_.scene.sceneRect;
     const int room = row().room;
     hideFinishedPuzzles(c_, gs);
     hidePuzzlesLeft(c_, gs, room);
-    if (state_.sound.globals.effectsOn == 1) {
-        if (s.wipeStep <= kLastStripe) {
-            revealByStripes(std::as_const(c_.Image2).picture(), c_.Image1.canvas(), r.width(),
-                            r.height(), s.wipeStep);
-            ++s.wipeStep;
-            return;
-        }
-        s.wipeStep = 1;
-    } else {
-        c_.Image1.canvas().copyRect(r, std::as_const(c_.Image2).picture(), r);
-    }
+    if (!wipeIn(std::as_const(c_.Image2).picture(), c_.Image1, state_.scene.sceneRect,
+                state_.sound.globals.effectsOn, state_.story.wipeStep))
+        return;
     showPuzzlesOfRoom(c_, gs, room);
     if (state_.scene.pendingAnim > 0) state_.scene.activeAnim = state_.scene.pendingAnim;
     enterPage();
 }
 
 void TStoryEngine::portraitInStep() {
-    TStoryGlobals& s = state_.story;
-    const TRect& r = state_.scene.sceneRect;
     hideFinishedPuzzles(c_, state_.gameState);
-    if (state_.sound.globals.effectsOn == 1) {
-        if (s.wipeStep <= kLastStripe) {
-            revealByStripes(std::as_const(c_.Image3).picture(), c_.Image1.canvas(), r.width(),
-                            r.height(), s.wipeStep);
-            ++s.wipeStep;
-            return;
-        }
-        s.wipeStep = 1;
-    } else {
-        c_.Image1.canvas().copyRect(r, std::as_const(c_.Image3).picture(), r);
-    }
+    if (!wipeIn(std::as_const(c_.Image3).picture(), c_.Image1, state_.scene.sceneRect,
+                state_.sound.globals.effectsOn, state_.story.wipeStep))
+        return;
     if (state_.scene.pendingAnim > 0) state_.scene.activeAnim = state_.scene.pendingAnim;
     enterPage();
 }
