@@ -87,6 +87,9 @@ struct THeadlessGame {
         });
         runner.addCommand("advance",
                           [this](const TScriptLine& line) { script.advance(line.words); });
+        runner.addCommand("skip", [this](const TScriptLine& line) { script.skip(line.words); });
+        runner.addCommand("newgame",
+                          [this](const TScriptLine& line) { script.newgame(line.words); });
         for (auto& [key, value] : script.stateMembers()) runner.addStateProvider(key, value);
     }
 

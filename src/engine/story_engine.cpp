@@ -6,10 +6,10 @@
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/image.h"
-#include "platform/image_pack.h"
 #include "platform/label.h"
 #include "platform/menu.h"
 #include "platform/paint_box.h"
+#include "scene/idle_animation.h"
 #include "sound/music.h"
 
 namespace kiri {
@@ -98,6 +98,7 @@ void TStoryEngine::appIdle(bool& done) {
 }
 
 void TStoryEngine::Timer1Timer() {
+    animationTick(state_.scene, c_.Image1, c_.Image3);
     switch (phase()) {
         case phLogo:
             logoStep();
@@ -280,13 +281,7 @@ void TStoryEngine::startEnding() {
     sc.sceneCopy.setSize(320, 480);
     c_.Image4.setWidth(320);
     c_.Image4.setHeight(480);
-    // A picture that cannot be loaded leaves its half black; the ending still runs.
-    tryLoad([this] {
-        TImagePackReader pack(state_.dataDir + "c1.dat");
-        pack.readNext(state_.scene.hotspotMask);
-        c_.Image3.canvas().draw(0, 0, state_.scene.hotspotMask);
-    });
-    tryLoad([this] { c_.Image4.picture().loadFromFile(state_.dataDir + "M1.bmp"); });
+    loadEndingPictures();
     sc.endingPicture = 1;
     state_.story.wipeStep = 1;
     tryLoad([this] { state_.sound.startEndingMusic(); });

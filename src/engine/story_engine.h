@@ -14,6 +14,7 @@
 #include "engine/game_state.h"
 #include "engine/globals.h"
 #include "engine/scenario.h"
+#include "scene/timed_step.h"
 
 namespace kiri {
 
@@ -52,6 +53,8 @@ struct TStoryControls {
     TMenuItem& save;
     TMenuItem& load;
     TMenuItem& BGMB1;
+    TImage& Image7;
+    TMenuItem& B1;
 };
 
 // The state the engine reads and writes, owned by the window.
@@ -62,6 +65,7 @@ struct TStoryState {
     TStoryGlobals& story;
     TSceneGlobals& scene;
     TSoundSystem& sound;
+    const int& fullScreen;
 };
 
 class TStoryEngine {
@@ -108,6 +112,7 @@ public:
     void showTitleScreen();
     void endingStep();
     void openl1Click();
+    void Image2Click();
 
     // The text colour of a speaker (narration and unknown speakers white).
     static TColor speakerColor(int speaker);
@@ -118,12 +123,15 @@ private:
     void switchToPlayLayout();
     void finishLoad();
     void startEnding();
+    // The picture and the text of the ending's first cycle.
+    void loadEndingPictures();
     // Prepares the strip for the text of the row (rule g of page entry).
     void prepareTyping(const TPageRecord& page);
     // Draws CP932 text on the strip; a piece that does not convert draws nothing.
     void drawCp932(int x, int y, std::string_view cp932);
     // Runs a file load of a step; a failure is reported once and gives false.
     bool tryLoad(const std::function<void()>& load);
+    TLoadRunner loadRunner();
 
     const TScenario& scenario_;
     TApplication& app_;

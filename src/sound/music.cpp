@@ -85,6 +85,10 @@ void TSoundSystem::playSound(const std::string& name) {
     sounds_.playSoundAsync(lastSound_);
 }
 
+void TSoundSystem::stopSound() {
+    sounds_.playSoundAsync("");
+}
+
 void TSoundSystem::BGMON1Click() {
     playTrack(globals.musicPath);
     globals.musicOn = 1;

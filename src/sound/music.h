@@ -63,6 +63,8 @@ public:
 
     // dataDir + name, played without waiting.
     void playSound(const std::string& name);
+    // Silences the sound playing; the last sound played stays on record.
+    void stopSound();
     const std::string& lastSound() const { return lastSound_; }
 
 private:

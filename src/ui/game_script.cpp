@@ -107,6 +107,33 @@ void TGameScript::advance(const std::vector<std::string>& words) {
                            " ms: phase is " + std::to_string(phase));
 }
 
+void TGameScript::skip(const std::vector<std::string>& words) {
+    const std::int64_t limit = limitAt(words, 0, "usage: skip [max MS]");
+    const int& phase = w_.story.phase;
+    if (phase == phTitle) return;
+    if (phase != phLogo && phase != phOpening)
+        throw EGameScriptError("there is no title to skip to: " + found("phase", phase));
+    // The middle of the picture: the title's box lies there, so a click that waited
+    // out a pause into the title is lost on it rather than hiding the box.
+    click_(w_.Image2);
+    if (!runUntil_([&] { return phase == phTitle; }, limit))
+        throw EGameScriptError("the title did not show within " + std::to_string(limit) +
+                               " ms: " + found("phase", phase));
+}
+
+void TGameScript::newgame(const std::vector<std::string>& words) {
+    const std::int64_t limit = limitAt(words, 0, "usage: newgame [max MS]");
+    skip(words);
+    const int& phase = w_.story.phase;
+    // A click on the picture hid the box; the next shows it again.
+    if (!w_.openl1.visible()) click_(w_.Image2);
+    // The click waits out a pause that the title began with.
+    click_(w_.openl1);
+    if (!runUntil_([&] { return phase != phTitle; }, limit))
+        throw EGameScriptError("a click on 初めから did not start a game within " +
+                               std::to_string(limit) + " ms");
+}
+
 std::optional<std::string> TGameScript::expect(const std::vector<std::string>& words) const {
     if (words.empty()) throw EGameScriptError("usage: expect CHECK ...");
     const std::string& check = words[0];

@@ -39,6 +39,11 @@ public:
     // advance [max MS]: clicks the message strip whenever a text types or waits for
     // its click, until free play or the end of the ending.
     void advance(const std::vector<std::string>& words);
+    // skip [max MS]: during the logo or the slides, clicks the picture and runs until
+    // the title shows; on the title, nothing.
+    void skip(const std::vector<std::string>& words);
+    // newgame [max MS]: on to the title if it is not showing yet, then "初めから".
+    void newgame(const std::vector<std::string>& words);
     // expect page N | phase N | flag K V | slot K V | verb N | visible CONTROL yes|no
     // | caption CONTROL TEXT | enabled MENUITEM yes|no: nothing when it holds, else
     // what was found instead.

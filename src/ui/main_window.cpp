@@ -4,6 +4,7 @@
 
 #include "engine/phases.h"
 #include "platform/application.h"
+#include "scene/title.h"
 
 namespace kiri {
 
@@ -56,9 +57,9 @@ std::array<std::unique_ptr<TImage>, kItemCount> Tmainscreen::inventoryIcons(Tmai
 TStoryControls Tmainscreen::storyControls() {
     std::array<TImage*, kItemCount> icons{};
     for (std::size_t i = 0; i < icons.size(); ++i) icons[i] = inv[i].get();
-    return {*this,     Image1,   Image2,   Image3,   Image4,    Image5, Image6,    imageact,
-            Imagelook, Imageget, Imagehit, Imageask, Imageitem, icons,  PaintBox1, Label4,
-            Labelpc,   openl1,   openl2,   Edit1,    Edit2,     save,   load,      BGMB1};
+    return {*this,    Image1,   Image2,   Image3,    Image4, Image5,    Image6, imageact, Imagelook,
+            Imageget, Imagehit, Imageask, Imageitem, icons,  PaintBox1, Label4, Labelpc,  openl1,
+            openl2,   Edit1,    Edit2,    save,      load,   BGMB1,     Image7, B1};
 }
 
 Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, TMusicBackend& music,
@@ -89,7 +90,7 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
       sound(MediaPlayer1, sounds, TSoundMenu{BGMON1, BGMOFF1, ON1, OFF1}, dataDir,
             scene.endingTicks),
       engine(scenario, application, storyControls(),
-             TStoryState{gameState, playLayout, dataDir, story, scene, sound}) {
+             TStoryState{gameState, playLayout, dataDir, story, scene, sound, display.fullScreen}) {
     buildLayout(pictures);
     MediaPlayer1.OnNotify = [this](TNotifyValue value) {
         sound.MediaPlayer1Notify(value);
@@ -108,6 +109,13 @@ Tmainscreen::~Tmainscreen() {
 
 TNotifyEvent Tmainscreen::handler(void (Tmainscreen::*f)()) {
     return [this, f](TComponent&) {
+        (this->*f)();
+        followWork();
+    };
+}
+
+TMouseMoveEvent Tmainscreen::moveHandler(void (Tmainscreen::*f)()) {
+    return [this, f](TComponent&, TShiftState, int, int) {
         (this->*f)();
         followWork();
     };
@@ -201,8 +209,13 @@ void Tmainscreen::buildLayout(const TStoredPictures& pictures) {
     Image1.onDblClick = Image1.onClick;
     Image4.onClick = Image1.onClick;
     Image4.onDblClick = Image1.onClick;
+    Image2.onClick = engineHandler(&TStoryEngine::Image2Click);
+    Image2.onDblClick = Image2.onClick;
+    Image2.onMouseMove = moveHandler(&Tmainscreen::Image2MouseMove);
     Image7.onClick = handler(&Tmainscreen::Image7Click);
     openl1.onClick = engineHandler(&TStoryEngine::openl1Click);
+    openl1.onMouseMove = moveHandler(&Tmainscreen::openl1MouseMove);
+    openl2.onMouseMove = moveHandler(&Tmainscreen::openl2MouseMove);
 
     Timer1.setInterval(1);
     WindowW1.setEnabled(false);
@@ -341,6 +354,20 @@ void Tmainscreen::Exit1Click() {
 
 void Tmainscreen::Image7Click() {
     if (story.phase == phEndingDone) close();
+}
+
+void Tmainscreen::Image2MouseMove() {
+    // In full screen the menu bar goes away as the pointer leaves the top strip.
+    if (display.fullScreen == 1) setMenu(&MainMenu2);
+    if (story.phase == phTitle) whitenCaptions(openl1, openl2);
+}
+
+void Tmainscreen::openl1MouseMove() {
+    lightCaption(openl1, openl2);
+}
+
+void Tmainscreen::openl2MouseMove() {
+    lightCaption(openl2, openl1);
 }
 
 }  // namespace kiri

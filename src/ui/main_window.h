@@ -119,10 +119,15 @@ public:
     void FormCreate();
     void Exit1Click();
     void Image7Click();
+    // The pointer over the title: the caption under it lights up.
+    void Image2MouseMove();
+    void openl1MouseMove();
+    void openl2MouseMove();
 
 private:
     // A handler of the window's events: runs `f`, then lets Timer1 follow the work.
     TNotifyEvent handler(void (Tmainscreen::*f)());
+    TMouseMoveEvent moveHandler(void (Tmainscreen::*f)());
     TNotifyEvent engineHandler(void (TStoryEngine::*f)());
     TNotifyEvent soundHandler(void (TSoundSystem::*f)());
     // Timer1 runs only while the engine has timed work (see timerWanted).

@@ -29,10 +29,7 @@ public:
 
 class Music : public ::testing::Test {
 protected:
-    Music() {
-        h.start();
-        h.runFor(100);  // the title, and its music
-    }
+    Music() { h.startAtTitle(); }
     TMediaPlayer& player() { return h.w().MediaPlayer1; }
     bool playing(const std::string& name) {
         return player().Mode() == TMPMode::Playing && h.music.fileName() == h.data.path(name);
@@ -127,6 +124,7 @@ TEST(MusicFlows, ATrackThatNeverPlaysIsTriedThreeTimesMore) {
     TGameHarness g;
     g.data.write("bgm1.mid", {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'n', 'g'});
     g.game = std::make_unique<TGame>(g.app, g.story.scenario, backend, g.sounds, g.data.dir());
+    g.click(g.w().Image2);  // on to the title, and its music
     g.runFor(100);
     EXPECT_EQ(g.phase(), phTitle);
     EXPECT_EQ(backend.plays, 1 + TSoundSystem::kMaxRetries);

@@ -99,6 +99,9 @@ public:
         for (const char* name : {"idle1.bmp", "idle2.bmp", "idle3.bmp"})
             write(name, bmpFile(32, 32, clYellow));
         for (const char* name : {"bgm1.mid", "bgm2.mid", "bgm3.mid"}) write(name, songFile());
+        // The opening's slides, small: each only the corner of the screen.
+        for (int n = 2; n <= 13; ++n)
+            write("t" + std::to_string(n) + ".dat", packFile({bmpFile(8, 6, rgb(n, n, n))}));
     }
     ~TFixtureData() { std::filesystem::remove_all(dir_); }
     TFixtureData(const TFixtureData&) = delete;
@@ -153,9 +156,10 @@ struct TGameHarness {
         runFor(ms);
         return !app.nextDeadline().has_value();
     }
-    // Starts the game and plays the title in: the logo and the opening end at once.
+    // Starts the game and goes to the title as a click on the logo does.
     Tmainscreen& startAtTitle() {
         start();
+        click(w().Image2);
         runFor(100);
         return w();
     }

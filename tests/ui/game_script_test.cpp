@@ -81,7 +81,7 @@ TEST(GameScript, WaitsForAPhaseOrAPageAndClicksThroughTheStory) {
     h.start();
     TGameScript script = scriptFor(h);
 
-    script.until({"phase", "21", "max", "1000"});
+    script.until({"phase", "21", "max", "20000"});  // the logo and every slide
     EXPECT_THROW(script.until({"page", "5", "max", "200"}), EGameScriptError);
     EXPECT_THROW(script.advance({"max", "300"}), EGameScriptError);  // the title never moves
     EXPECT_THROW(script.until({"phase", "0", "max"}), EGameScriptError);
@@ -90,6 +90,34 @@ TEST(GameScript, WaitsForAPhaseOrAPageAndClicksThroughTheStory) {
     script.advance({});
     EXPECT_EQ(h.page(), 18);
     EXPECT_EQ(h.phase(), phIdle);
+}
+
+TEST(GameScript, SkipsToTheTitleAndStartsANewGame) {
+    TGameHarness h;
+    h.story.page(16).room = 1;
+    Tmainscreen& w = h.start();
+    TGameScript script = scriptFor(h);
+    EXPECT_THROW(script.skip({"now"}), EGameScriptError);
+    script.skip({});
+    EXPECT_EQ(h.phase(), phTitle);
+    EXPECT_EQ(h.sounds.played.back(), "");  // the logo's sound was cut off
+    script.skip({});                        // on the title: nothing
+    EXPECT_TRUE(w.Image5.visible());
+
+    h.click(w.Image2);  // the middle of the picture: the box
+    EXPECT_TRUE(w.Image5.visible());
+    TInputEvent e = mouseEvent(TInputKind::MouseDown, w, 50, 400 + w.menuBarHeight());
+    for (TInputKind kind : {TInputKind::MouseDown, TInputKind::MouseUp}) {
+        e.kind = kind;
+        e.time = h.clock.now();
+        h.app.deliver(e);
+    }
+    ASSERT_FALSE(w.openl1.visible());
+    script.newgame({"max", "1000"});  // shows the box again, then starts
+    EXPECT_EQ(h.page(), 16);
+    EXPECT_EQ(w.playLayout, 1);
+    EXPECT_THROW(script.skip({}), EGameScriptError);
+    EXPECT_THROW(script.newgame({}), EGameScriptError);
 }
 
 TEST(GameScript, StateIsOneJsonObject) {
@@ -160,7 +188,7 @@ TEST(GameScript, TheShippedGameStartsAndPlaysIntoTheStory) {
     TGameScript script(game.mainscreen, runUntil, click);
     script.until({"phase", "21"});
     EXPECT_EQ(script.expect({"enabled", "BGMB1", "yes"}), std::nullopt);
-    click(game.mainscreen.openl1);
+    script.newgame({});
     EXPECT_EQ(script.expect({"page", "16"}), std::nullopt);
     script.advance({"max", "600000"});
     EXPECT_EQ(script.expect({"phase", "0"}), std::nullopt);
