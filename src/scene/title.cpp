@@ -22,9 +22,10 @@ struct TBevelLine {
     std::vector<TPoint> points;  // the last point is not painted
 };
 
-// The edges of the box, drawn in this order over the tint: light top-left and dark
-// bottom-right outside, two blue frames, then a dark top-left and light
-// bottom-right inside, so the outer rim stands up and the window sinks in.
+// The edges of the box, drawn in this order over the tint: a blue and a light line
+// at the top and left and a dark one at the bottom and right outside, two blue
+// frames, then dark at the top and left and light at the bottom and right inside,
+// so the outer rim stands up and the window sinks in.
 std::array<TBevelLine, 7> bevelLines(int w, int h) {
     return {{
         {kBevelBlue, {{0, h - 1}, {0, 0}, {w, 0}}},
