@@ -8,7 +8,10 @@
 #include "headless/script_runner.h"
 #include "headless/virtual_clock.h"
 #include "platform/application.h"
-#include "platform/form.h"
+#include "platform/display_service.h"
+#include "platform/media_player.h"
+#include "platform/sound.h"
+#include "ui/program.h"
 
 namespace kiri {
 
@@ -30,13 +33,10 @@ int runHeadless(const THeadlessOptions& options, std::istream& in, std::ostream&
 
     TVirtualClock clock;
     TApplication app(clock);
-    // Until the game's own window exists, scripts run against an empty one of its
-    // size and caption.
-    TForm mainscreen(app, "mainscreen");
-    mainscreen.setCaption("霧宮館の謎");
-    mainscreen.setClientSize(640, 480);
-    mainscreen.setPosition(TPosition::ScreenCenter);
-    mainscreen.show();
+    TFakeMusicBackend music;
+    TRecordingSoundPlayer sounds;
+    TRecordingDesktop desktop;
+    const TProgramWindows windows(app, {music, sounds, desktop, desktop, options.dataDir});
 
     THeadlessDriver driver(app, clock);
     TScriptRunner runner(driver, out, err);
