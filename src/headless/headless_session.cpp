@@ -3,15 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "headless/headless_driver.h"
 #include "headless/script_runner.h"
 #include "headless/virtual_clock.h"
 #include "platform/application.h"
-#include "platform/display_service.h"
-#include "platform/media_player.h"
-#include "platform/sound.h"
-#include "ui/program.h"
+#include "platform/form.h"
 
 namespace kiri {
 
@@ -33,13 +31,19 @@ int runHeadless(const THeadlessOptions& options, std::istream& in, std::ostream&
 
     TVirtualClock clock;
     TApplication app(clock);
-    TFakeMusicBackend music;
-    TRecordingSoundPlayer sounds;
-    TRecordingDesktop desktop;
-    const TProgramWindows windows(app, {music, sounds, desktop, desktop, options.dataDir});
-
     THeadlessDriver driver(app, clock);
     TScriptRunner runner(driver, out, err);
+    std::shared_ptr<void> game;
+    std::unique_ptr<TForm> placeholder;
+    if (options.startGame) {
+        game = options.startGame(driver, runner);
+    } else {
+        placeholder = std::make_unique<TForm>(app, "mainscreen");
+        placeholder->setCaption("霧宮館の謎");
+        placeholder->setClientSize(640, 480);
+        placeholder->setPosition(TPosition::ScreenCenter);
+        placeholder->show();
+    }
     if (options.script == "-") return runner.run(in, "stdin");
     return runner.run(file, options.script);
 }

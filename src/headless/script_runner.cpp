@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "platform/control.h"
 #include "platform/edit.h"
@@ -185,12 +186,12 @@ TScriptRunner::TScriptRunner(THeadlessDriver& driver, std::ostream& out, std::os
     addBuiltInChecks();
 }
 
-void TScriptRunner::addCommand(std::string name, TCommand command) {
-    commands_[std::move(name)] = std::move(command);
+TScriptRunner::TCommand TScriptRunner::addCommand(std::string name, TCommand command) {
+    return std::exchange(commands_[std::move(name)], std::move(command));
 }
 
-void TScriptRunner::addCheck(std::string name, TCheck check) {
-    checks_[std::move(name)] = std::move(check);
+TScriptRunner::TCheck TScriptRunner::addCheck(std::string name, TCheck check) {
+    return std::exchange(checks_[std::move(name)], std::move(check));
 }
 
 void TScriptRunner::addStateProvider(std::string key, TStateProvider provider) {

@@ -57,8 +57,10 @@ public:
 
     THeadlessDriver& driver() const { return driver_; }
 
-    void addCommand(std::string name, TCommand command);
-    void addCheck(std::string name, TCheck check);
+    // Adding a name that exists replaces its command or check; the one replaced is
+    // returned (empty for a new name), so a game can extend a built-in form.
+    TCommand addCommand(std::string name, TCommand command);
+    TCheck addCheck(std::string name, TCheck check);
     void addStateProvider(std::string key, TStateProvider provider);
 
     // Runs every line of `in` (one at a time, as they arrive); returns the exit

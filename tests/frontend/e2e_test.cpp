@@ -1,7 +1,7 @@
 // The real program on a virtual X display: it opens its window, centred, at the
-// size of its frame; the pixels on screen are the composed frame's; a click leaves
-// it running; a second start ends at once without a word; asked to end, it ends
-// cleanly. Skipped where Xvfb, xdotool or ImageMagick is not installed.
+// size of its frame, with its menu bar; a click on the bar opens a menu; a second
+// start ends at once without a word; asked to end, it ends cleanly. Skipped where
+// Xvfb, xdotool or ImageMagick is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -88,7 +88,8 @@ for i in $(seq 1 50); do
   [ "$(convert "$out/before.ppm" -format "%[hex:p{$((X + WIDTH - 4)),$((Y + 4))}]" info:)" \
     != "000000" ] && break
 done
-xdotool mousemove --window "$wid" 100 100 click 1
+# A click on the first menu of the bar opens its drop-down.
+xdotool mousemove --window "$wid" 20 10 click 1
 "$bin" --data "$data" >"$out/second.out" 2>"$out/second.err"
 echo "second=$?" >>"$out/result"
 kill -0 $pid 2>/dev/null && echo "aliveAfterClick=1" >>"$out/result"
@@ -122,9 +123,9 @@ TEST(EndToEnd, TheProgramShowsItsWindowTakesAClickAndRunsOnce) {
     const int height = std::atoi(result["HEIGHT"].c_str());
     const int x = std::atoi(result["X"].c_str());
     const int y = std::atoi(result["Y"].c_str());
-    // The client area and, when the window has one, its menu bar.
+    // The client area and the menu bar above it.
     EXPECT_EQ(width, 640);
-    EXPECT_TRUE(height == 480 || height == 500) << height;
+    EXPECT_EQ(height, 480 + 20);
     EXPECT_EQ(x, (kScreenWidth - width) / 2);
     EXPECT_EQ(y, (kScreenHeight - height) / 2);
 
@@ -136,17 +137,23 @@ TEST(EndToEnd, TheProgramShowsItsWindowTakesAClickAndRunsOnce) {
     // Asked to end from outside, it closes its window and ends normally.
     EXPECT_EQ(result["status"], "0") << readAll(dir.path() / "first.err");
 
-    for (const char* name : {"before.ppm", "after.ppm"}) {
-        SCOPED_TRACE(name);
-        TScreenshot shot;
-        ASSERT_TRUE(shot.read(dir.path() / name));
-        ASSERT_EQ(shot.width, kScreenWidth);
-        // Around the window the empty screen; at its top right corner the classic
-        // grey of the window's face (the menu bar, or the bare client area).
-        EXPECT_EQ(shot.at(x - 1, y), 0x000000u);
-        EXPECT_EQ(shot.at(x + width, y + height - 1), 0x000000u);
-        EXPECT_EQ(shot.at(x + width - 4, y + 4), 0xC0C0C0u);
+    TScreenshot before;
+    TScreenshot after;
+    ASSERT_TRUE(before.read(dir.path() / "before.ppm"));
+    ASSERT_TRUE(after.read(dir.path() / "after.ppm"));
+    ASSERT_EQ(before.width, kScreenWidth);
+    for (const TScreenshot* shot : {&before, &after}) {
+        // Around the window the empty screen; at the right end of the menu bar the
+        // classic grey of the window's face.
+        EXPECT_EQ(shot->at(x - 1, y), 0x000000u);
+        EXPECT_EQ(shot->at(x + width, y + height - 1), 0x000000u);
+        EXPECT_EQ(shot->at(x + width - 4, y + 4), 0xC0C0C0u);
     }
+    // Under the first menu's caption its drop-down shows, grey, after the click.
+    const int underX = x + 10;
+    const int underY = y + 28;
+    EXPECT_NE(before.at(underX, underY), 0xC0C0C0u);
+    EXPECT_EQ(after.at(underX, underY), 0xC0C0C0u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ani/ani_writer.h"
 
+#include "platform/ani_cursor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -120,6 +122,33 @@ TEST(AniWriter, WritesTheRiffLayoutWithCursorFrames) {
     for (std::size_t i = 0; i < icons.size(); ++i) {
         EXPECT_EQ(icons[i].id, "icon");
         expectCursorFile(b, icons[i], cursor.frames[i], 16, 1);
+    }
+}
+
+// What the writer makes, the game's own reader reads back: frames, hot spot, pace.
+TEST(AniWriter, TheGamesReaderReadsWhatItWrites) {
+    const TAnimatedCursor cursor{{frame(32, 32, 1), frame(32, 32, 2)}, {5, 12}, 16, 1};
+    const TAniCursor read = parseAniCursor(writeAni(cursor));
+    ASSERT_EQ(read.frames.size(), 2u);
+    ASSERT_EQ(read.steps.size(), 2u);
+    EXPECT_EQ(read.steps[0], (TAniStep{0, 5}));
+    EXPECT_EQ(read.steps[1], (TAniStep{1, 12}));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TAniFrame& f = read.frames[i];
+        ASSERT_EQ(f.width, 32);
+        ASSERT_EQ(f.height, 32);
+        EXPECT_EQ(f.hotSpot, (TPoint{16, 1}));
+        for (std::size_t p = 0; p < 32 * 32; ++p) {
+            const std::uint8_t* src = &cursor.frames[i].rgba[p * 4];
+            if (src[3] == 0) {
+                EXPECT_EQ(f.bgra[p * 4 + 3], 0) << p;
+                continue;
+            }
+            EXPECT_EQ(f.bgra[p * 4], src[2]) << p;
+            EXPECT_EQ(f.bgra[p * 4 + 1], src[1]) << p;
+            EXPECT_EQ(f.bgra[p * 4 + 2], src[0]) << p;
+            EXPECT_EQ(f.bgra[p * 4 + 3], src[3]) << p;
+        }
     }
 }
 

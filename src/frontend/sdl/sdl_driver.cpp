@@ -14,7 +14,6 @@
 #include "frontend/sdl/sdl_display.h"
 #include "platform/application.h"
 #include "platform/form.h"
-#include "ui/program.h"
 
 namespace kiri {
 
@@ -240,7 +239,8 @@ int runWindowed(const TWindowedOptions& options) {
     TSdlAudio audio(defaultSoundfonts());
     TGameThreadMusic music(audio.music(), driver.poster());
     try {
-        TProgramWindows windows(app, {music, audio.sounds(), display, display, options.dataDir});
+        const std::shared_ptr<void> game =
+            options.startGame({app, music, audio.sounds(), display, display});
         driver.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kirimiya: %s\n", e.what());

@@ -23,6 +23,9 @@
 #include "frontend/sdl/sdl_posting.h"
 #include "frontend/sdl/sdl_window.h"
 #include "platform/compositor.h"
+#include "platform/display_service.h"
+#include "platform/media_player.h"
+#include "platform/sound.h"
 
 namespace kiri {
 
@@ -93,9 +96,20 @@ private:
     bool firstFrameShown_ = false;
 };
 
+// What the driver hands the game: its application and the services of the real
+// machine.
+struct TWindowedServices {
+    TApplication& app;
+    TMusicBackend& music;
+    TSoundPlayer& sounds;
+    TDisplayService& display;
+    TShellService& shell;
+};
+
 struct TWindowedOptions {
-    // The folder of the game's data files.
-    std::string dataDir;
+    // Builds the game's windows over the services; what it returns lives until the
+    // loop ends.
+    std::function<std::shared_ptr<void>(const TWindowedServices& services)> startGame;
 };
 
 // The real program: the game in windows, with sound, until its main window

@@ -1,0 +1,77 @@
+// The engine globals of the game, one struct per subsystem. The main window owns
+// one instance of each; nothing else keeps game state. The values here are the
+// start values that the window's creation gives them again, step by step.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/types.h"
+
+namespace kiri {
+
+// The story engine: the phase machine, the message strip and the wait icon.
+struct TStoryGlobals {
+    int phase = 19;
+    int wipeStep = 1;     // stripe width of the running blinds wipe, 1 to 11
+    int pendingItem = 0;  // inventory icon that the next scene change reveals
+    // Name tags of speakers 1-5 (index 0 unused), always drawn in white.
+    std::array<std::string, 6> speakerTags{"",         "【みお】", "【葉月】",
+                                           "【正隆】", "【？？】", "【？？】"};
+    int textLeft = 5;
+    int textTop = 5;
+    int penX = 5;
+    int penY = 5;
+    int messageTop = 5;  // y of the first line of the current text
+    int typePos = 1;     // byte of the text typed next, from 1
+    int fontSize = 13;   // points; also sets the pen steps
+    int lineBytes = 52;  // bytes of text a strip line holds
+    int messageLength = 0;
+    int lineColumn = 0;
+    int lineCount = 0;
+    int lineIndex = 0;
+    std::string textPiece;  // CP932 bytes last drawn: one character, or one line
+    std::array<TBitmap, 3> waitIcons;
+    int waitFrame = 0;
+    int waitIconX = 0;
+    int waitIconY = 0;
+};
+
+// Scene presentation: the work bitmaps, the idle animation, logo, opening and ending.
+struct TSceneGlobals {
+    TBitmap hotspotMask;
+    TBitmap sceneCopy;
+    TBitmap animFrame1;
+    TBitmap animFrame2;
+    TRect sceneRect{0, 0, 480, 360};
+    int pendingAnim = 0;
+    int activeAnim = 0;
+    int animTick = 0;
+    int logoFadeDown = 1;
+    int logoLevel = 55;
+    int logoStep = 5;
+    int logoTurned = 0;
+    int openingPicture = 2;
+    int openingLoad = 1;
+    int openingStep = 0;
+    int endingPicture = 2;
+    int endingTicks = 0;  // not 0 once the ending has begun; page entry then stops
+    int endingStage = 0;
+};
+
+// Player interaction: the chosen action and the last probe point.
+struct TInteractionGlobals {
+    std::array<int, 4> sequenceCounters{};
+    int closeUpShown = 0;
+    int verb = 0;
+    int clickX = 0;
+    int clickY = 0;
+};
+
+// Display mode: 1 while the game fills the screen.
+struct TDisplayGlobals {
+    int fullScreen = 0;
+};
+
+}  // namespace kiri

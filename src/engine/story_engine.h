@@ -1,0 +1,139 @@
+// TStoryEngine: the phase machine that plays the pages, the message strip, and the
+// steps around them (logo, opening, title, ending) as far as the engine drives them.
+//
+// The engine works on the main window's controls and state, which it is handed by
+// reference: the window owns them, and tests build a window over small story tables
+// of their own.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/game_state.h"
+#include "engine/globals.h"
+#include "engine/scenario.h"
+
+namespace kiri {
+
+class TApplication;
+class TEdit;
+class TForm;
+class TImage;
+class TLabel;
+class TMenuItem;
+class TPaintBox;
+class TSoundSystem;
+
+// The controls of the main window that the engine shows, hides, moves and draws on.
+struct TStoryControls {
+    TForm& form;
+    TImage& Image1;
+    TImage& Image2;
+    TImage& Image3;
+    TImage& Image4;
+    TImage& Image5;
+    TImage& Image6;
+    TImage& imageact;
+    TImage& Imagelook;
+    TImage& Imageget;
+    TImage& Imagehit;
+    TImage& Imageask;
+    TImage& Imageitem;
+    std::array<TImage*, kItemCount> inv;  // inv1 at index 0
+    TPaintBox& PaintBox1;
+    TLabel& Label4;
+    TLabel& Labelpc;
+    TLabel& openl1;
+    TLabel& openl2;
+    TEdit& Edit1;
+    TEdit& Edit2;
+    TMenuItem& save;
+    TMenuItem& load;
+    TMenuItem& BGMB1;
+};
+
+// The state the engine reads and writes, owned by the window.
+struct TStoryState {
+    TGameState& gameState;
+    int& playLayout;
+    const std::string& dataDir;
+    TStoryGlobals& story;
+    TSceneGlobals& scene;
+    TSoundSystem& sound;
+};
+
+class TStoryEngine {
+public:
+    TStoryEngine(const TScenario& scenario, TApplication& application, TStoryControls controls,
+                 TStoryState state);
+
+    // ---- the two drivers
+    // The idle handler: the save and load items follow the phase, then one page step.
+    void appIdle(bool& done);
+    void Timer1Timer();
+    // Whether Timer1 has work: the logo, the opening, the ending or an idle animation.
+    bool timerWanted() const;
+    // An idle step failed and was reported: the failed step counts as finished
+    // and the machine moves on.
+    void idleStepFailed();
+
+    // ---- page entry
+    void enterPage();
+
+    // ---- page steps (phases 1-10) and the two clicks of the message strip
+    void sceneOutStep();
+    void sceneInStep();
+    void portraitInStep();
+    void soundStep();
+    void musicStep();
+    void speakerStep();
+    void voiceStep();
+    void typingStep();
+    void showAllStep();
+    void waitClickStep();
+    void skipTyping();
+    void advancePage();
+    // The click on the scene or the strip, as far as the message strip answers it.
+    void mainclick();
+
+    // ---- the loaders of the scene subsystem, called by their names
+    void loadScenePicture();
+    void loadPortrait();
+
+    // ---- before play and after it
+    void logoStep();
+    void openingStep();
+    void showTitleScreen();
+    void endingStep();
+    void openl1Click();
+
+    // The text colour of a speaker (narration and unknown speakers white).
+    static TColor speakerColor(int speaker);
+
+private:
+    const TPageRecord& row() const;
+    int& phase() { return state_.story.phase; }
+    void switchToPlayLayout();
+    void finishLoad();
+    void startEnding();
+    // Prepares the strip for the text of the row (rule g of page entry).
+    void prepareTyping(const TPageRecord& page);
+    // Draws CP932 text on the strip; a piece that does not convert draws nothing.
+    void drawCp932(int x, int y, std::string_view cp932);
+    // Runs a file load of a step; a failure is reported once and gives false.
+    bool tryLoad(const std::function<void()>& load);
+
+    const TScenario& scenario_;
+    TApplication& app_;
+    TStoryControls c_;
+    TStoryState state_;
+    // The phase whose step the idle call is running, for the failure course.
+    int runningStep_ = 0;
+    // A failed step counted as finished: the next idle call enters the page again.
+    bool resumeEntry_ = false;
+    bool loading_ = false;
+};
+
+}  // namespace kiri

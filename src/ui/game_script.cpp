@@ -1,0 +1,214 @@
+#include "ui/game_script.h"
+
+#include <charconv>
+
+#include "engine/phases.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "ui/main_window.h"
+
+namespace kiri {
+
+namespace {
+
+int number(const std::string& word, const char* what) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size())
+        throw EGameScriptError(std::string(what) + " must be a number, not \"" + word + "\"");
+    return value;
+}
+
+bool yesNo(const std::string& word) {
+    if (word == "yes") return true;
+    if (word == "no") return false;
+    throw EGameScriptError("expected yes or no, not \"" + word + "\"");
+}
+
+void needWords(const std::vector<std::string>& words, std::size_t least, std::size_t most,
+               const char* usage) {
+    if (words.size() < least || words.size() > most)
+        throw EGameScriptError(std::string("usage: ") + usage);
+}
+
+// The limit of a wait: "max MS" at `at`, or the default.
+std::int64_t limitAt(const std::vector<std::string>& words, std::size_t at, const char* usage) {
+    if (words.size() == at) return TGameScript::kDefaultLimitMs;
+    if (words.size() != at + 2 || words[at] != "max") throw EGameScriptError(usage);
+    const int ms = number(words[at + 1], "the limit");
+    if (ms < 0) throw EGameScriptError("the limit must not be negative");
+    return ms;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string found(const char* what, int value) {
+    return std::string(what) + " is " + std::to_string(value);
+}
+
+}  // namespace
+
+TGameScript::TGameScript(Tmainscreen& window, TRunUntil runUntil, TClick click)
+    : w_(window), runUntil_(std::move(runUntil)), click_(std::move(click)) {}
+
+void TGameScript::until(const std::vector<std::string>& words) {
+    constexpr const char* kUsage = "usage: until phase|page N [max MS]";
+    if (words.size() < 2 || (words[0] != "phase" && words[0] != "page"))
+        throw EGameScriptError(kUsage);
+    const int wanted = number(words[1], words[0].c_str());
+    const std::int64_t limit = limitAt(words, 2, kUsage);
+    const bool byPhase = words[0] == "phase";
+    const auto value = [this, byPhase] {
+        return byPhase ? w_.story.phase : static_cast<int>(w_.gameState.currentPage());
+    };
+    if (!runUntil_([&] { return value() == wanted; }, limit))
+        throw EGameScriptError("still not " + words[0] + " " + words[1] + " after " +
+                               std::to_string(limit) + " ms: " + found(words[0].c_str(), value()));
+}
+
+void TGameScript::advance(const std::vector<std::string>& words) {
+    const std::int64_t limit = limitAt(words, 0, "usage: advance [max MS]");
+    const TClock& clock = w_.application().clock();
+    const TMicros deadline = clock.now() + millis(limit);
+    const int& phase = w_.story.phase;
+    const auto settled = [&] { return phase == phIdle || phase == phEndingDone; };
+    while (clock.now() < deadline || settled()) {
+        const std::int64_t left = (deadline - clock.now()) / 1000;
+        const bool met =
+            runUntil_([&] { return settled() || phase == phTyping || phase == phWaitClick; }, left);
+        if (!met) break;
+        if (settled()) return;
+        if (const TMessageBox* box = w_.application().openBox())
+            throw EGameScriptError("a box is open: " + box->text);
+        const int page = w_.gameState.currentPage();
+        const int before = phase;
+        click_(w_.Image4);
+        if (phase == before && w_.gameState.currentPage() == page)
+            throw EGameScriptError("a click on the message strip did not move the story on");
+    }
+    throw EGameScriptError("the story did not reach free play within " + std::to_string(limit) +
+                           " ms: phase is " + std::to_string(phase));
+}
+
+std::optional<std::string> TGameScript::expect(const std::vector<std::string>& words) const {
+    if (words.empty()) throw EGameScriptError("usage: expect CHECK ...");
+    const std::string& check = words[0];
+    const auto equals = [](const char* what, int actual, int wanted) -> std::optional<std::string> {
+        if (actual == wanted) return std::nullopt;
+        return found(what, actual);
+    };
+    if (check == "page" || check == "phase" || check == "verb") {
+        needWords(words, 2, 2, "expect page|phase|verb N");
+        const int actual = check == "page"    ? w_.gameState.currentPage()
+                           : check == "phase" ? w_.story.phase
+                                              : w_.interaction.verb;
+        return equals(check.c_str(), actual, number(words[1], check.c_str()));
+    }
+    if (check == "flag" || check == "slot") {
+        needWords(words, 3, 3, "expect flag|slot K V");
+        const int k = number(words[1], check.c_str());
+        const int count = check == "flag" ? kFlagCount : kItemCount;
+        if (k < 1 || k > count)
+            throw EGameScriptError(check + " numbers run from 1 to " + std::to_string(count));
+        const int actual = check == "flag" ? w_.gameState.flag(k) : w_.gameState.item(k);
+        return equals((check + " " + words[1]).c_str(), actual, number(words[2], "the value"));
+    }
+    if (check == "visible") {
+        needWords(words, 3, 3, "expect visible CONTROL yes|no");
+        const TControl* control = w_.findControl(words[1]);
+        if (control == nullptr) throw EGameScriptError("no control " + words[1]);
+        if (control->visible() == yesNo(words[2])) return std::nullopt;
+        return words[1] + (control->visible() ? " is visible" : " is hidden");
+    }
+    if (check == "caption") {
+        if (words.size() < 2) throw EGameScriptError("usage: expect caption CONTROL TEXT");
+        const auto* label = dynamic_cast<const TLabel*>(w_.findControl(words[1]));
+        if (label == nullptr) throw EGameScriptError("no label " + words[1]);
+        std::string text;
+        for (std::size_t i = 2; i < words.size(); ++i) text += (i > 2 ? " " : "") + words[i];
+        if (label->caption() == text) return std::nullopt;
+        return words[1] + " shows \"" + label->caption() + "\"";
+    }
+    if (check == "enabled") {
+        needWords(words, 3, 3, "expect enabled MENUITEM yes|no");
+        const TMenuItem* item = w_.MainMenu1.findItem(words[1]);
+        if (item == nullptr) throw EGameScriptError("no menu item " + words[1]);
+        if (item->enabled() == yesNo(words[2])) return std::nullopt;
+        return words[1] + (item->enabled() ? " is enabled" : " is disabled");
+    }
+    throw EGameScriptError("no check " + check);
+}
+
+std::vector<TGameScript::TStateMember> TGameScript::stateMembers() const {
+    const Tmainscreen& w = w_;
+    const TGameState& gs = w.gameState;
+    const auto number = [](const int& value) { return [&value] { return std::to_string(value); }; };
+    const auto list = [](int count, std::function<int(int)> at) {
+        return [count, at] {
+            std::string out = "[";
+            for (int i = 1; i <= count; ++i) out += (i > 1 ? "," : "") + std::to_string(at(i));
+            return out + "]";
+        };
+    };
+    return {
+        {"page", [&gs] { return std::to_string(gs.currentPage()); }},
+        {"room",
+         [&w, &gs]() -> std::string {
+             try {
+                 return std::to_string(w.scenario().page(gs.currentPage()).room);
+             } catch (const std::exception&) {
+                 return "null";  // a page outside the tables has no room
+             }
+         }},
+        {"phase", number(w.story.phase)},
+        {"slotMode", [&gs] { return std::to_string(gs.slotMode()); }},
+        {"flags", list(kFlagCount, [&gs](int k) { return gs.flag(k); })},
+        {"slots", list(kItemCount, [&gs](int i) { return gs.item(i); })},
+        {"verb", number(w.interaction.verb)},
+        {"playLayout", number(w.playLayout)},
+        {"musicOn", number(w.sound.globals.musicOn)},
+        {"effectsOn", number(w.sound.globals.effectsOn)},
+        {"music", [&w] { return jsonString(w.MediaPlayer1.FileName); }},
+        {"musicMode",
+         [&w] {
+             return std::string(w.MediaPlayer1.Mode() == TMPMode::Playing ? "\"playing\""
+                                                                          : "\"stopped\"");
+         }},
+        {"sound", [&w] { return jsonString(w.sound.lastSound()); }},
+        {"visible",
+         [&w] {
+             std::string out = "[";
+             for (const TControl* control : w.controls()) {
+                 if (!control->visible()) continue;
+                 out += (out.size() > 1 ? "," : "") + jsonString(control->name());
+             }
+             return out + "]";
+         }},
+    };
+}
+
+std::string TGameScript::state() const {
+    std::string json = "{";
+    for (const auto& [key, value] : stateMembers())
+        json += (json.size() > 1 ? "," : "") + jsonString(key) + ":" + value();
+    return json + "}";
+}
+
+}  // namespace kiri

@@ -1,0 +1,59 @@
+// The game's own words for the headless scripts: waiting for a page or a phase,
+// clicking through the story, checks of the game state, and the `state` object.
+// The script runner hands each line's words (after the command or check name) to
+// these; the loop and the pointer stay the driver's, reached through two functions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kiri {
+
+class TControl;
+class Tmainscreen;
+
+// A line the game cannot carry out: bad arguments, or a wait that ran out of time.
+class EGameScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TGameScript {
+public:
+    // Runs the loop until `done` holds or `limitMs` have passed; true if it held.
+    using TRunUntil = std::function<bool(const std::function<bool()>& done, std::int64_t limitMs)>;
+    // Clicks the middle of a control as the player would.
+    using TClick = std::function<void(TControl& control)>;
+
+    static constexpr std::int64_t kDefaultLimitMs = 60000;
+
+    TGameScript(Tmainscreen& window, TRunUntil runUntil, TClick click);
+
+    // until phase N [max MS] | until page N [max MS]
+    void until(const std::vector<std::string>& words);
+    // advance [max MS]: clicks the message strip whenever a text types or waits for
+    // its click, until free play or the end of the ending.
+    void advance(const std::vector<std::string>& words);
+    // expect page N | phase N | flag K V | slot K V | verb N | visible CONTROL yes|no
+    // | caption CONTROL TEXT | enabled MENUITEM yes|no: nothing when it holds, else
+    // what was found instead.
+    std::optional<std::string> expect(const std::vector<std::string>& words) const;
+    // The members of the game's `state` object, in order: each key with a function
+    // that gives its JSON value.
+    using TStateMember = std::pair<std::string, std::function<std::string()>>;
+    std::vector<TStateMember> stateMembers() const;
+    // The game as one JSON object.
+    std::string state() const;
+
+private:
+    Tmainscreen& w_;
+    TRunUntil runUntil_;
+    TClick click_;
+};
+
+}  // namespace kiri
