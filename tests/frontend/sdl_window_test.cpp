@@ -84,6 +84,38 @@ TEST_F(SdlWindowTest, FramePixelsAreSquaresOfTheScaleAndMapBackExactly) {
     }
 }
 
+TEST_F(SdlWindowTest, ANewFrameChangesOnlyThePixelsThatDiffer) {
+    TMarkedForm marked(app, 40, 30);
+    TImage corner(marked.form, "corner");
+    corner.setBounds(39, 29, 1, 1);
+    corner.canvas().setPixel(0, 0, clBlue);
+    TSdlWindow window(marked.form, display, 2);
+    TCompositor compositor(app);
+    TBitmap frame;
+    compositor.composeWindow(marked.form, frame);
+    window.applySettings(frame.width(), frame.height());
+    window.present(frame);
+
+    // What the window system holds is what it was sent: paint over the surface, and
+    // only what a new frame changes is painted again.
+    SDL_Surface* surface = SDL_GetWindowSurface(window.handle());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 255, 0));
+    marked.image.canvas().setPixel(0, 0, clYellow);
+    corner.canvas().setPixel(0, 0, clWhite);
+    ASSERT_TRUE(compositor.composeWindow(marked.form, frame));
+    window.present(frame);
+    EXPECT_EQ(surfacePixel(window.handle(), 2, 4), clYellow);
+    EXPECT_EQ(surfacePixel(window.handle(), 3, 5), clYellow);
+    EXPECT_EQ(surfacePixel(window.handle(), 79, 59), clWhite);
+    EXPECT_EQ(surfacePixel(window.handle(), 0, 0), clLime);
+    EXPECT_EQ(surfacePixel(window.handle(), 79, 3), clLime);
+
+    // Shown again whole when the window system asks.
+    window.repaint();
+    EXPECT_EQ(surfacePixel(window.handle(), 0, 0), clBlue);
+    EXPECT_EQ(surfacePixel(window.handle(), 79, 3), clBlue);
+}
+
 TEST_F(SdlWindowTest, FollowsTheCaptionAndGrowsByTheMenuBar) {
     TMarkedForm marked(app, 40, 30);
     TMainMenu menu;

@@ -8,11 +8,13 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "frontend/sdl/fluid_music.h"
 #include "frontend/sdl/sdl_audio.h"
 #include "frontend/sdl/sdl_display.h"
 #include "platform/application.h"
+#include "platform/font.h"
 #include "platform/form.h"
 
 namespace kiri {
@@ -211,6 +213,9 @@ void TSdlDriver::sync() {
 }
 
 int runWindowed(const TWindowedOptions& options) {
+    // Fonts take a while to set up (fontconfig reads its whole configuration): they
+    // get ready while SDL opens the display and the sound device.
+    std::jthread fonts([] { textExtent(TFont{}, "霧宮館の謎"); });
     std::unique_ptr<TSdlVideo> video;
     try {
         video = std::make_unique<TSdlVideo>();
@@ -238,6 +243,7 @@ int runWindowed(const TWindowedOptions& options) {
     }
     TSdlAudio audio(defaultSoundfonts());
     TGameThreadMusic music(audio.music(), driver.poster());
+    fonts.join();
     try {
         const std::shared_ptr<void> game =
             options.startGame({app, music, audio.sounds(), display, display});

@@ -1,6 +1,7 @@
 #include "frontend/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -127,6 +128,36 @@ void TSdlWindow::applySettings(int frameWidth, int frameHeight) {
     if (shown_) repaint();
 }
 
+TRect TSdlWindow::changedPart(const TBitmap& frame) const {
+    const int h = frame.height();
+    const std::size_t stride = frame.stride();
+    int top = 0;
+    while (top < h && std::memcmp(frame.scanLine(top), last_.scanLine(top), stride) == 0) ++top;
+    if (top == h) return {};
+    int bottom = h;
+    while (std::memcmp(frame.scanLine(bottom - 1), last_.scanLine(bottom - 1), stride) == 0)
+        --bottom;
+    int left = frame.width();
+    int right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* a = frame.scanLine(y);
+        const std::uint8_t* b = last_.scanLine(y);
+        for (int x = 0; x < left; ++x) {
+            if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = frame.width() - 1; x >= right; --x) {
+            if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
+                right = x + 1;
+                break;
+            }
+        }
+    }
+    return {left, top, std::max(right, left + 1), bottom};
+}
+
 void TSdlWindow::present(const TBitmap& frame) {
     if (!shown_) {
         // Shown before the first paint: pixels drawn into a window that is not yet
@@ -137,6 +168,7 @@ void TSdlWindow::present(const TBitmap& frame) {
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || frame.empty()) return;
+    TRect part;
     if (staging_ == nullptr || staging_->w != frame.width() || staging_->h != frame.height() ||
         staging_->format->format != surface->format->format) {
         if (staging_ != nullptr) SDL_FreeSurface(staging_);
@@ -144,11 +176,22 @@ void TSdlWindow::present(const TBitmap& frame) {
                                                   surface->format->format);
         if (staging_ == nullptr) return;
         SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+        last_ = frame;
+        part = {0, 0, frame.width(), frame.height()};
+    } else {
+        part = changedPart(frame);
+        if (part.empty()) return;
+        for (int y = part.top; y < part.bottom; ++y)
+            std::memcpy(last_.scanLine(y) + part.left * 3, frame.scanLine(y) + part.left * 3,
+                        static_cast<std::size_t>(part.width()) * 3);
     }
-    SDL_ConvertPixels(frame.width(), frame.height(), SDL_PIXELFORMAT_BGR24, frame.bytes().data(),
-                      static_cast<int>(frame.stride()), staging_->format->format,
-                      staging_->pixels, staging_->pitch);
-    repaint();
+    SDL_ConvertPixels(part.width(), part.height(), SDL_PIXELFORMAT_BGR24,
+                      frame.scanLine(part.top) + part.left * 3, static_cast<int>(frame.stride()),
+                      staging_->format->format,
+                      static_cast<Uint8*>(staging_->pixels) + part.top * staging_->pitch +
+                          part.left * staging_->format->BytesPerPixel,
+                      staging_->pitch);
+    paint(part.width() == frame.width() && part.height() == frame.height() ? TRect{} : part);
 }
 
 SDL_Rect TSdlWindow::frameRect() const {
@@ -178,9 +221,28 @@ SDL_Rect TSdlWindow::frameRect() const {
 }
 
 void TSdlWindow::repaint() {
+    paint({});
+}
+
+void TSdlWindow::paint(const TRect& part) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || staging_ == nullptr) return;
     SDL_Rect to = frameRect();
+    // A part goes alone only where frame pixels are whole squares of screen
+    // pixels; scaled by a fraction, the whole frame is drawn again so that its
+    // pixels keep their widths.
+    if (!part.empty() && !fullScreen()) {
+        SDL_Rect from{part.left, part.top, part.width(), part.height()};
+        SDL_Rect onto{to.x + part.left * scale_, to.y + part.top * scale_,
+                      part.width() * scale_, part.height() * scale_};
+        if (scale_ == 1) {
+            SDL_BlitSurface(staging_, &from, surface, &onto);
+        } else {
+            SDL_BlitScaled(staging_, &from, surface, &onto);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, &onto, 1);
+        return;
+    }
     if (to.x > 0 || to.y > 0 || to.w < surface->w || to.h < surface->h)
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (to.w == staging_->w && to.h == staging_->h) {

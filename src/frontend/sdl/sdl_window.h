@@ -42,7 +42,8 @@ public:
     // Applies what changed of the form's settings and of the display's full-screen
     // mode; resizes the window to a frame of frameWidth × frameHeight.
     void applySettings(int frameWidth, int frameHeight);
-    // Shows a new frame.
+    // Shows a new frame. Only the part that differs from the last one is converted
+    // and sent to the window system: a blinking mark costs a mark's pixels.
     void present(const TBitmap& frame);
     // Shows the last frame again, after the window system lost the pixels or the
     // window changed size.
@@ -69,6 +70,10 @@ private:
     void placeWindow();
     // Where the frame lands on the window surface.
     SDL_Rect frameRect() const;
+    // The part of `frame` that differs from last_, or an empty rectangle.
+    TRect changedPart(const TBitmap& frame) const;
+    // Sends part of the staged frame (all of it when empty) to the window.
+    void paint(const TRect& part);
     int windowWidth() const;
     int windowHeight() const;
 
@@ -76,7 +81,8 @@ private:
     TSdlDisplay& display_;
     int scale_;
     SDL_Window* window_ = nullptr;
-    // The last frame, in the window surface's pixel format.
+    // The last frame as it came, and in the window surface's pixel format.
+    TBitmap last_;
     SDL_Surface* staging_ = nullptr;
     TApplied applied_;
     std::optional<Uint32> fullScreenFlags_;
