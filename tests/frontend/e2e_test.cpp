@@ -1,7 +1,7 @@
 // The real program on a virtual X display: it opens its window, centred, at the
-// size of its frame, with its menu bar; a click on the bar opens a menu; a second
-// start ends at once without a word; asked to end, it ends cleanly. Skipped where
-// Xvfb, xdotool or ImageMagick is not installed.
+// size of its frame (times the desktop's scale), with its menu bar; a click on the
+// bar opens a menu; a second start ends at once without a word; asked to end, it
+// ends cleanly. Skipped where Xvfb, xdotool or ImageMagick is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,9 +17,6 @@
 
 namespace kiri {
 namespace {
-
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
 
 bool installed(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -89,7 +86,8 @@ for i in $(seq 1 50); do
     != "000000" ] && break
 done
 # A click on the first menu of the bar opens its drop-down.
-xdotool mousemove --window "$wid" 20 10 click 1
+scale=${GDK_SCALE:-1}
+xdotool mousemove --window "$wid" $((20 * scale)) $((10 * scale)) click 1
 "$bin" --data "$data" >"$out/second.out" 2>"$out/second.err"
 echo "second=$?" >>"$out/result"
 kill -0 $pid 2>/dev/null && echo "aliveAfterClick=1" >>"$out/result"
@@ -99,6 +97,15 @@ wait $pid
 echo "status=$?" >>"$out/result"
 )sh";
 
+// The desktop's scale factor (GDK_SCALE here; on other desktops their resources):
+// at 2 every pixel of the game is a square of four on the screen, and the pointer
+// still hits what it shows.
+struct TDesktop {
+    int scale;
+    int width;
+    int height;
+};
+
 TEST(EndToEnd, TheProgramShowsItsWindowTakesAClickAndRunsOnce) {
     for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"}) {
         if (!installed(tool)) {
@@ -106,54 +113,58 @@ TEST(EndToEnd, TheProgramShowsItsWindowTakesAClickAndRunsOnce) {
                          << "xdotool and ImageMagick for this test";
         }
     }
-    test::TTempDir dir;
-    std::filesystem::create_directories(dir.path() / "run");
-    const std::string script = dir.write("run.sh", {kScript, kScript + std::strlen(kScript)});
-    const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 " +
-                                std::to_string(kScreenWidth) + "x" +
-                                std::to_string(kScreenHeight) + "x24' sh " + script + " " +
-                                dir.path().string() + " " + KIRIMIYA_BINARY + " " +
-                                KIRIMIYA_DATA_DIR + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const TDesktop desktop : {TDesktop{1, 1024, 768}, TDesktop{2, 1600, 1200}}) {
+        SCOPED_TRACE("scale " + std::to_string(desktop.scale));
+        const int s = desktop.scale;
+        test::TTempDir dir;
+        std::filesystem::create_directories(dir.path() / "run");
+        const std::string script = dir.write("run.sh", {kScript, kScript + std::strlen(kScript)});
+        const std::string command =
+            "GDK_SCALE=" + std::to_string(s) + " timeout 120 xvfb-run -a -s '-screen 0 " +
+            std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x24' sh " +
+            script + " " + dir.path().string() + " " + KIRIMIYA_BINARY + " " +
+            KIRIMIYA_DATA_DIR + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    auto result = keyValues(readAll(dir.path() / "result"));
-    ASSERT_NE(result["window"], "none") << "no window appeared";
-    EXPECT_EQ(result["name"], "霧宮館の謎");
-    const int width = std::atoi(result["WIDTH"].c_str());
-    const int height = std::atoi(result["HEIGHT"].c_str());
-    const int x = std::atoi(result["X"].c_str());
-    const int y = std::atoi(result["Y"].c_str());
-    // The client area and the menu bar above it.
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480 + 20);
-    EXPECT_EQ(x, (kScreenWidth - width) / 2);
-    EXPECT_EQ(y, (kScreenHeight - height) / 2);
+        auto result = keyValues(readAll(dir.path() / "result"));
+        ASSERT_NE(result["window"], "none") << "no window appeared";
+        EXPECT_EQ(result["name"], "霧宮館の謎");
+        const int width = std::atoi(result["WIDTH"].c_str());
+        const int height = std::atoi(result["HEIGHT"].c_str());
+        const int x = std::atoi(result["X"].c_str());
+        const int y = std::atoi(result["Y"].c_str());
+        // The client area and the menu bar above it.
+        EXPECT_EQ(width, 640 * s);
+        EXPECT_EQ(height, (480 + 20) * s);
+        EXPECT_EQ(x, (desktop.width - width) / 2);
+        EXPECT_EQ(y, (desktop.height - height) / 2);
 
-    // A second copy ends at once, silently, and the first keeps running.
-    EXPECT_EQ(result["second"], "0");
-    EXPECT_EQ(readAll(dir.path() / "second.out"), "");
-    EXPECT_EQ(readAll(dir.path() / "second.err"), "");
-    EXPECT_EQ(result["aliveAfterClick"], "1");
-    // Asked to end from outside, it closes its window and ends normally.
-    EXPECT_EQ(result["status"], "0") << readAll(dir.path() / "first.err");
+        // A second copy ends at once, silently, and the first keeps running.
+        EXPECT_EQ(result["second"], "0");
+        EXPECT_EQ(readAll(dir.path() / "second.out"), "");
+        EXPECT_EQ(readAll(dir.path() / "second.err"), "");
+        EXPECT_EQ(result["aliveAfterClick"], "1");
+        // Asked to end from outside, it closes its window and ends normally.
+        EXPECT_EQ(result["status"], "0") << readAll(dir.path() / "first.err");
 
-    TScreenshot before;
-    TScreenshot after;
-    ASSERT_TRUE(before.read(dir.path() / "before.ppm"));
-    ASSERT_TRUE(after.read(dir.path() / "after.ppm"));
-    ASSERT_EQ(before.width, kScreenWidth);
-    for (const TScreenshot* shot : {&before, &after}) {
-        // Around the window the empty screen; at the right end of the menu bar the
-        // classic grey of the window's face.
-        EXPECT_EQ(shot->at(x - 1, y), 0x000000u);
-        EXPECT_EQ(shot->at(x + width, y + height - 1), 0x000000u);
-        EXPECT_EQ(shot->at(x + width - 4, y + 4), 0xC0C0C0u);
+        TScreenshot before;
+        TScreenshot after;
+        ASSERT_TRUE(before.read(dir.path() / "before.ppm"));
+        ASSERT_TRUE(after.read(dir.path() / "after.ppm"));
+        ASSERT_EQ(before.width, desktop.width);
+        for (const TScreenshot* shot : {&before, &after}) {
+            // Around the window the empty screen; at the right end of the menu bar
+            // the classic grey of the window's face.
+            EXPECT_EQ(shot->at(x - 1, y), 0x000000u);
+            EXPECT_EQ(shot->at(x + width, y + height - 1), 0x000000u);
+            EXPECT_EQ(shot->at(x + width - 4 * s, y + 4 * s), 0xC0C0C0u);
+        }
+        // Under the first menu's caption its drop-down shows, grey, after the click.
+        for (const int d : {0, s - 1}) {
+            EXPECT_NE(before.at(x + 10 * s + d, y + 28 * s + d), 0xC0C0C0u);
+            EXPECT_EQ(after.at(x + 10 * s + d, y + 28 * s + d), 0xC0C0C0u);
+        }
     }
-    // Under the first menu's caption its drop-down shows, grey, after the click.
-    const int underX = x + 10;
-    const int underY = y + 28;
-    EXPECT_NE(before.at(underX, underY), 0xC0C0C0u);
-    EXPECT_EQ(after.at(underX, underY), 0xC0C0C0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "frontend/sdl/sdl_driver.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -232,13 +233,18 @@ int runWindowed(const TWindowedOptions& options) {
         fittingScale(desktopScale(), kMainFrameWidth, kMainFrameHeight, usable.w, usable.h);
     TSdlDriver driver(app, display, scale);
     // How long the start took, for the cost measurements: the wall-clock moment the
-    // first frame reached the screen.
+    // first frame reached the screen, and the processor time spent until then (on a
+    // busy machine the first says more about the machine).
     if (const char* trace = std::getenv("KIRIMIYA_TRACE_START"); trace && *trace == '1') {
         driver.onFirstFrame = [] {
-            timespec ts{};
-            clock_gettime(CLOCK_REALTIME, &ts);
-            std::fprintf(stderr, "kirimiya: first frame at %lld.%09ld\n",
-                         static_cast<long long>(ts.tv_sec), ts.tv_nsec);
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+            std::fprintf(stderr, "kirimiya: first frame at %lld.%09ld after %ld ms of processor time\n",
+                         static_cast<long long>(now.tv_sec), now.tv_nsec, cpuMs);
         };
     }
     TSdlAudio audio(defaultSoundfonts());
