@@ -16,6 +16,9 @@ struct TStoryGlobals {
     int phase = 19;
     int wipeStep = 1;     // stripe width of the running blinds wipe, 1 to 11
     int pendingItem = 0;  // inventory icon that the next scene change reveals
+    // currentPage as the player's last action in a room found it; the scene value
+    // 99 goes back to it.
+    int savedPage = 0;
     // Name tags of speakers 1-5 (index 0 unused), always drawn in white.
     std::array<std::string, 6> speakerTags{"",         "【みお】", "【葉月】",
                                            "【正隆】", "【？？】", "【？？】"};

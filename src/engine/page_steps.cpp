@@ -1,38 +1,152 @@
 // The page steps around the text: the scene and portrait changes, the effect,
 // music and voice steps, the wait for the click and the click that ends it.
 //
-// The blinds wipes, the revealed item icons, the code puzzle controls, the room
-// rules behind the scene picture and the idle animations belong to the scene
-// subsystem. Until they are in, a scene or portrait change is the single load and
-// copy that the transitions make with effects off.
+// A scene or portrait change is a blinds wipe of ten steps, one per idle call, or
+// a single copy when the player has switched transitions off; the switch is read
+// on every call, so turning it off finishes a running wipe at the next one.
+#include <array>
 #include <string>
+#include <utility>
 
 #include "engine/phases.h"
 #include "engine/story_engine.h"
+#include "platform/edit.h"
 #include "platform/image.h"
-#include "platform/image_pack.h"
+#include "platform/label.h"
 #include "platform/paint_box.h"
+#include "scene/portrait.h"
+#include "scene/scene_loader.h"
+#include "scene/stripes.h"
 #include "sound/music.h"
 
 namespace kiri {
 
+namespace {
+
+// The widest stripe of the blinds: at this width every column is covered.
+constexpr int kLastStripe = 10;
+
+// One call of a wipe-in of `from` onto the visible scene: one more stripe width
+// while the blinds run, or the whole picture at once with transitions off. True
+// once the picture is in.
+bool wipeIn(const TBitmap& from, TImage& to, const TRect& r, int effectsOn, int& wipeStep) {
+    if (effectsOn != 1) {
+        to.canvas().copyRect(r, from, r);
+        return true;
+    }
+    if (wipeStep <= kLastStripe) {
+        revealByStripes(from, to.canvas(), r.width(), r.height(), wipeStep);
+        ++wipeStep;
+        return false;
+    }
+    wipeStep = 1;
+    return true;
+}
+
+// Items whose icon a scene change reveals when the rules hand them over. The rules
+// also use 2, 8, 16, 20, 30 and 999, which reveal nothing: items 8 and 16 appear
+// with the click that leaves the page telling of them.
+constexpr std::array<int, 15> kRevealedItems{1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18};
+
+bool revealsIcon(int item) {
+    for (int i : kRevealedItems)
+        if (i == item) return true;
+    return false;
+}
+
+// A code puzzle's controls: shown after the wipe into its room while the puzzle
+// is active (flag 1), gone once it is finished (flag 2, which then goes back to
+// 0) or when a scene change lands in the room the player leaves it for.
+struct TPuzzleControls {
+    int flag;
+    int room;
+    int leftFor;
+    std::array<TControl*, 3> controls;  // unused places are null
+    TEdit* answer;
+};
+
+std::array<TPuzzleControls, 2> puzzles(const TStoryControls& c) {
+    return {{{17, 22, 11, {&c.Labelpc, &c.Edit1, &c.Label4}, &c.Edit1},
+             {22, 37, 31, {&c.Edit2, nullptr, nullptr}, &c.Edit2}}};
+}
+
+void setShown(const TPuzzleControls& p, bool shown) {
+    for (TControl* control : p.controls)
+        if (control != nullptr) control->setVisible(shown);
+}
+
+void hideFinishedPuzzles(const TStoryControls& c, TGameState& gs) {
+    for (const TPuzzleControls& p : puzzles(c)) {
+        if (gs.flag(p.flag) != 2) continue;
+        setShown(p, false);
+        gs.flag(p.flag) = 0;
+    }
+}
+
+void hidePuzzlesLeft(const TStoryControls& c, const TGameState& gs, int room) {
+    for (const TPuzzleControls& p : puzzles(c))
+        if (gs.flag(p.flag) == 1 && room == p.leftFor) setShown(p, false);
+}
+
+void showPuzzlesOfRoom(const TStoryControls& c, const TGameState& gs, int room) {
+    for (const TPuzzleControls& p : puzzles(c)) {
+        if (gs.flag(p.flag) != 1 || room != p.room) continue;
+        setShown(p, true);
+        p.answer->setFocus();
+    }
+}
+
+}  // namespace
+
 void TStoryEngine::sceneOutStep() {
+    TStoryGlobals& s = state_.story;
+    const TRect& r = state_.scene.sceneRect;
     // A scene that cannot be loaded has been reported; the old one comes back in.
-    tryLoad([this] { loadScenePicture(); });
-    phase() = phSceneIn;
-    state_.story.wipeStep = 1;
+    const auto load = [this] { tryLoad([this] { loadScenePicture(); }); };
+    if (s.pendingItem != 0) {
+        // The item just taken shows in the grid at once, and the new scene wipes in
+        // over the old one without going to black first.
+        if (revealsIcon(s.pendingItem)) c_.inv[static_cast<std::size_t>(s.pendingItem - 1)]->show();
+        s.pendingItem = 0;
+        load();
+        phase() = phSceneIn;
+        s.wipeStep = 1;
+    } else if (state_.sound.globals.effectsOn == 1) {
+        if (s.wipeStep <= kLastStripe) {
+            blackOutByStripes(c_.Image1.canvas(), r.width(), r.height(), s.wipeStep);
+            ++s.wipeStep;
+            return;
+        }
+        load();
+        phase() = phSceneIn;
+        s.wipeStep = 1;
+    } else {
+        TCanvas& canvas = c_.Image1.canvas();
+        canvas.brush.color = clBlack;
+        canvas.fillRect(r);
+        load();
+        phase() = phSceneIn;
+    }
 }
 
 void TStoryEngine::sceneInStep() {
-    const TRect& r = state_.scene.sceneRect;
-    c_.Image1.canvas().copyRect(r, c_.Image2.picture(), r);
+    TGameState& gs = state_.gameState;
+    const int room = row().room;
+    hideFinishedPuzzles(c_, gs);
+    hidePuzzlesLeft(c_, gs, room);
+    if (!wipeIn(std::as_const(c_.Image2).picture(), c_.Image1, state_.scene.sceneRect,
+                state_.sound.globals.effectsOn, state_.story.wipeStep))
+        return;
+    showPuzzlesOfRoom(c_, gs, room);
     if (state_.scene.pendingAnim > 0) state_.scene.activeAnim = state_.scene.pendingAnim;
     enterPage();
 }
 
 void TStoryEngine::portraitInStep() {
-    const TRect& r = state_.scene.sceneRect;
-    c_.Image1.canvas().copyRect(r, c_.Image3.picture(), r);
+    hideFinishedPuzzles(c_, state_.gameState);
+    if (!wipeIn(std::as_const(c_.Image3).picture(), c_.Image1, state_.scene.sceneRect,
+                state_.sound.globals.effectsOn, state_.story.wipeStep))
+        return;
     if (state_.scene.pendingAnim > 0) state_.scene.activeAnim = state_.scene.pendingAnim;
     enterPage();
 }
@@ -90,33 +204,45 @@ void TStoryEngine::mainclick() {
 }
 
 void TStoryEngine::loadScenePicture() {
+    TSceneGlobals& sc = state_.scene;
+    TGameState& gs = state_.gameState;
+    // A new scene stops the animation of the one before; one only prepared stays.
+    if (sc.activeAnim > 0) sc.pendingAnim = sc.activeAnim = 0;
     const TPageRecord& page = row();
-    if (page.scene == 99) return;  // the previous scene stays in the buffer
-    TImagePackReader pack(state_.dataDir + "pic" + std::to_string(page.scene) + ".dat");
-    pack.readNext(state_.scene.hotspotMask);
-    pack.readNext(state_.scene.sceneCopy);
-    c_.Image2.canvas().draw(0, 0, state_.scene.sceneCopy);
+    if (page.scene == kReturnScene) {
+        // Back to the page the player acted from; the scene buffer still holds its
+        // picture, and the wipe-in shows it again.
+        gs.currentPage() = state_.story.savedPage;
+        return;
+    }
+    TSceneChoice choice{.scene = page.scene,
+                        .room = page.room,
+                        .portrait = page.portrait,
+                        .page = gs.currentPage(),
+                        .batteryShown = c_.inv[7]->visible()};
+    for (int k = 1; k <= kFlagCount; ++k) choice.flags[static_cast<std::size_t>(k)] = gs.flag(k);
+    const std::string file =
+        state_.dataDir + "pic" + std::to_string(chooseScenePicture(choice)) + ".dat";
+    const int animation = readScenePack(
+        file, page.scene, {sc.hotspotMask, sc.sceneCopy, sc.animFrame1, sc.animFrame2});
+    if (animation > 0) {
+        sc.pendingAnim = animation;
+        sc.animTick = 0;
+    }
+    c_.Image2.canvas().draw(0, 0, sc.sceneCopy);
 }
 
-// The portrait is laid over the scene buffer, never over an earlier portrait: its
-// white silhouette is ORed in, then the figure on white is ANDed over it.
 void TStoryEngine::loadPortrait() {
-    TBitmap mask;
-    TBitmap figure;
-    {
-        TImagePackReader pack(state_.dataDir + "cha" + std::to_string(row().portrait) + ".dat");
-        pack.readNext(mask);
-        pack.readNext(figure);
+    TSceneGlobals& sc = state_.scene;
+    const int portrait = row().portrait;
+    const int animation =
+        loadPortraitPack(state_.dataDir + "cha" + std::to_string(portrait) + ".dat", portrait,
+                         std::as_const(c_.Image2).picture(), c_.Image3.canvas(), sc.sceneRect,
+                         {sc.animFrame1, sc.animFrame2});
+    if (animation > 0) {
+        sc.pendingAnim = animation;
+        sc.animTick = 0;
     }
-    const TRect& r = state_.scene.sceneRect;
-    TCanvas& canvas = c_.Image3.canvas();
-    canvas.copyMode = TCopyMode::SrcCopy;
-    canvas.copyRect(r, c_.Image2.picture(), r);
-    canvas.copyMode = TCopyMode::SrcPaint;
-    canvas.copyRect(r, mask, r);
-    canvas.copyMode = TCopyMode::SrcAnd;
-    canvas.copyRect(r, figure, r);
-    canvas.copyMode = TCopyMode::SrcCopy;
 }
 
 }  // namespace kiri

@@ -109,12 +109,13 @@ TEST_F(PageEntry, APagePlaysItsStepsInOrderAndWaitsForTheClick) {
     h.data.write("v101.wav", {});
     std::vector<int> seen;
     h.enter(40);
-    for (int i = 0; i < 40 && h.phase() != phWaitClick; ++i) {
-        seen.push_back(h.phase());
+    // The wipes take eleven steps each; every other step one.
+    for (int i = 0; i < 80 && h.phase() != phWaitClick; ++i) {
+        if (seen.empty() || seen.back() != h.phase()) seen.push_back(h.phase());
         h.runFor(15.625);
     }
     EXPECT_EQ(seen, (std::vector<int>{phSceneOut, phSceneIn, phPortraitIn, phSound, phSpeaker,
-                                      phVoice, phTyping, phTyping}));
+                                      phVoice, phTyping}));
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(h.sounds.played.back(), h.data.path("v101.wav"));
     EXPECT_EQ(h.w().Image1.picture().canvas().pixel(5, 5), clGreen);    // the scene, then
