@@ -65,7 +65,6 @@ public:
 
     TSdlWindow* windowOf(const TForm* form) const;
     TSdlWindow* windowById(Uint32 id) const;
-    const TSdlCursor& cursor() const { return cursor_; }
 
     // Called once, when the first frame is on screen.
     std::function<void()> onFirstFrame;

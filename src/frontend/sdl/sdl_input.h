@@ -48,8 +48,6 @@ public:
     // Starts or stops text input as the keyboard focus now asks, and keeps the
     // input method's window next to the box. Call after every change.
     void followFocus();
-    // The edit box text input goes to now, or null.
-    const TControl* textTarget() const { return textTarget_; }
 
 private:
     TMicros timeOf(Uint32 sdlTicks) const;

@@ -37,7 +37,6 @@ public:
     TForm& form() const { return form_; }
     SDL_Window* handle() const { return window_; }
     Uint32 id() const { return SDL_GetWindowID(window_); }
-    int scale() const { return scale_; }
 
     // Applies what changed of the form's settings and of the display's full-screen
     // mode; resizes the window to a frame of frameWidth × frameHeight.
