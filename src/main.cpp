@@ -1,25 +1,21 @@
-// Entry point. `--headless --script FILE|-` runs the game on a virtual clock under a
-// script (docs/scripting.md); `--data DIR` replaces the data folder beside the
-// program. A plain start refuses a second copy; until the windowed driver exists it
-// runs the game's window headless up to the title screen and writes that frame as a
-// BMP beside the program. The story tables and the built-in pictures are handed to
-// the game from here.
-#include <cstdio>
+// Entry point. A plain start runs the game in its window; a second start while it
+// runs ends at once, silently. `--headless --script FILE|-` runs the game on a
+// virtual clock under a script (docs/scripting.md) and never takes the one-copy
+// lock, so scripts and tests run beside each other and beside a playing game.
+// `--data DIR` replaces the data folder beside the program. The story tables and
+// the built-in pictures are handed to the game from here.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
-#include "engine/phases.h"
 #include "engine/scenario.h"
+#include "frontend/sdl/sdl_driver.h"
 #include "frontend/sdl/single_instance.h"
 #include "headless/headless_driver.h"
 #include "headless/headless_session.h"
 #include "headless/script_runner.h"
-#include "platform/bmp_codec.h"
-#include "platform/compositor.h"
 #include "ui/builtin_pictures.h"
 #include "ui/game.h"
 #include "ui/game_script.h"
@@ -100,31 +96,14 @@ struct THeadlessGame {
     kiri::TGameScript script;
 };
 
-int smokeStart(const std::filesystem::path& programDir) {
-    kiri::TVirtualClock clock;
-    kiri::TApplication app(clock);
-    kiri::TFakeMusicBackend music;
-    kiri::TRecordingSoundPlayer sounds;
-    const kiri::TScenario story(kiri::PageData, kiri::Pagemes);
-    kiri::TGame game(app, story, music, sounds, (programDir / "data").string(), storedPictures());
-    while (game.mainscreen.story.phase != kiri::phTitle && clock.now() < kiri::millis(60000)) {
-        const auto deadline = app.nextDeadline();
-        if (!deadline) break;
-        clock.advanceTo(*deadline);
-        app.advance();
-    }
+// The game in its window: the real machine's music, sounds and display.
+struct TWindowedGame {
+    TWindowedGame(const kiri::TWindowedServices& services, const std::string& dataDir)
+        : game(services.app, story, services.music, services.sounds, dataDir, storedPictures()) {}
 
-    kiri::TBitmap frame;
-    kiri::TCompositor(app).composeWindow(game.mainscreen, frame);
-    const std::filesystem::path out = programDir / "smoke.bmp";
-    const auto bytes = kiri::encodeBmp24(frame);
-    std::ofstream(out, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    std::printf("霧宮館の謎: headless smoke start; ran the window to the title (phase %d): %s\n",
-                game.mainscreen.story.phase, out.string().c_str());
-    return 0;
-}
+    const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
+    kiri::TGame game;
+};
 
 }  // namespace
 
@@ -162,5 +141,7 @@ int main(int argc, char** argv) {
     }
     // One copy of the game at a time: a second start ends at once, without a word.
     if (!kiri::acquireSingleInstance()) return 0;
-    return smokeStart(programDir);
+    return kiri::runWindowed({[dataDir = options.dataDir](const kiri::TWindowedServices& services) {
+        return std::make_shared<TWindowedGame>(services, dataDir);
+    }});
 }

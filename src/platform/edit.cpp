@@ -35,8 +35,16 @@ TEdit::TEdit(TForm& owner, std::string name) : TControl(owner, std::move(name)) 
 
 void TEdit::setText(std::string text) {
     text_ = std::move(text);
+    composition_.clear();
     caret_ = 0;
     scroll_ = 0;
+    invalidate();
+}
+
+void TEdit::setComposition(std::string utf8) {
+    if (utf8 == composition_) return;
+    composition_ = std::move(utf8);
+    scrollToCaret();
     invalidate();
 }
 
@@ -90,6 +98,7 @@ void TEdit::keyUp(TKey key, TShiftState shift) {
 }
 
 void TEdit::textInput(const std::string& utf8) {
+    setComposition({});
     for (const char32_t typed : decodeUtf8(utf8)) keyPress(typed);
 }
 
@@ -113,8 +122,12 @@ TRect TEdit::textArea() const {
     return {kBorder + kTextMargin, kBorder, width() - kBorder - kTextMargin, height() - kBorder};
 }
 
+int TEdit::caretOffset() const {
+    return textExtent(font_, text_.substr(0, caret_) + composition_).cx;
+}
+
 void TEdit::scrollToCaret() {
-    const int caretX = textExtent(font_, std::string_view(text_).substr(0, caret_)).cx;
+    const int caretX = caretOffset();
     const int room = std::max(textArea().width() - 1, 0);
     if (caretX - scroll_ > room) scroll_ = caretX - room;
     if (caretX < scroll_) scroll_ = caretX;
@@ -134,10 +147,18 @@ void TEdit::paint(TPaintContext& ctx) const {
     const TRect textClip = intersect(whole, area);
     const int lineHeight = textExtent(font_, "Ag").cy;
     const int y = area.top + std::max((area.height() - lineHeight) / 2, 0);
-    drawTextClipped(ctx.target, textClip, area.left - scroll_, y, text_, font_, ctx.scratch);
+    const std::string_view before = std::string_view(text_).substr(0, caret_);
+    const std::string shown = composition_.empty() ? text_ : std::string(before) + composition_ +
+                                                                 text_.substr(caret_);
+    drawTextClipped(ctx.target, textClip, area.left - scroll_, y, shown, font_, ctx.scratch);
+    const int caretX = area.left - scroll_ + caretOffset();
+    if (!composition_.empty()) {
+        // The composition is underlined, as input methods mark what is not yet text.
+        const int from = area.left - scroll_ + textExtent(font_, before).cx;
+        fillSolid(ctx.target, {from, y + lineHeight - 1, caretX, y + lineHeight}, font_.color,
+                  textClip);
+    }
     if (focused()) {
-        const int caretX =
-            area.left - scroll_ + textExtent(font_, std::string_view(text_).substr(0, caret_)).cx;
         fillSolid(ctx.target, {caretX, y, caretX + 1, y + lineHeight}, font_.color, textClip);
     }
 }

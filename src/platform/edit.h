@@ -2,6 +2,10 @@
 // caret, Backspace, Delete, the arrows, Home and End, and shows a steady caret while
 // it has the focus (a blinking one would wake the loop for nothing).
 //
+// While an input method composes text (a reading being converted to kanji, say),
+// the composition shows at the caret, underlined, without being part of the text;
+// what the method commits arrives as typed text.
+//
 // Key events come in the platform's order: OnKeyDown (a key set to 0 there skips
 // the box's own handling of it), then for typed characters and for Enter, Backspace
 // and Escape OnKeyPress (a character set to 0 is swallowed), then OnKeyUp.
@@ -25,6 +29,10 @@ public:
     void setColor(TColor color);
     // Byte offset of the caret in the text, always at a character boundary.
     std::size_t caret() const { return caret_; }
+    // The input method's text being composed; empty when none is. Typed text and a
+    // new text end it.
+    const std::string& composition() const { return composition_; }
+    void setComposition(std::string utf8);
 
     TKeyEvent onKeyDown;
     TKeyPressEvent onKeyPress;
@@ -45,10 +53,13 @@ private:
     void keyPress(char32_t key);
     void moveCaret(std::size_t to);
     void scrollToCaret();
+    // The caret's distance from the text's start, pixels, after any composition.
+    int caretOffset() const;
     // The text area inside the border, relative to the control.
     TRect textArea() const;
 
     std::string text_;
+    std::string composition_;
     TFont font_;
     TColor color_ = clWhite;
     std::size_t caret_ = 0;

@@ -1,6 +1,8 @@
 #include "frontend/sdl/fluid_music.h"
 
 #include <SDL_mixer.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -143,6 +145,9 @@ void TFluidMusicBackend::render(std::int16_t* frames, int count) {
 }
 
 void TFluidMusicBackend::loaderThread(std::vector<std::string> soundfonts) {
+    // Reading the soundfont takes a while and is never urgent: on a busy machine it
+    // gives way to the game's thread, which is putting the first frame on screen.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     const int soundfont = loadSoundfont(soundfonts);
     std::unique_lock lock(mutex_);
     soundfont_ = soundfont;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "frontend/sdl/fluid_music.h"
 #include "frontend/sdl/mixer_sound.h"
@@ -21,7 +23,8 @@ public:
 }  // namespace
 
 TSdlAudio::TSdlAudio(std::vector<std::string> soundfonts) {
-    const char* why = nullptr;
+    // Kept as text: the exception that says why is gone once its handler ends.
+    std::optional<std::string> why;
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // No format changes allowed: SDL converts for the device, and FluidSynth and
     // the sounds can count on 16-bit stereo at our rate.
@@ -38,9 +41,15 @@ TSdlAudio::TSdlAudio(std::vector<std::string> soundfonts) {
         }
     }
     if (why) {
-        std::fprintf(stderr, "kirimiya: no sound (%s); the game runs silent\n", why);
+        std::fprintf(stderr, "kirimiya: no sound (%s); the game runs silent\n", why->c_str());
         sounds_ = std::make_unique<TSilentSoundPlayer>();
         music_ = std::make_unique<TFakeMusicBackend>();
+        // A silent game keeps no sound system: some of SDL's look for new devices
+        // every tenth of a second for as long as they are up.
+        if (deviceOpen_) Mix_CloseAudio();
+        deviceOpen_ = false;
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
     }
 }
 
