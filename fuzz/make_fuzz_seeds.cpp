@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
 
     std::vector<TBytes> files = {encodedGradient(1, 1), encodedGradient(3, 2),
                                  encodedGradient(16, 8)};
-    for (const auto& v : kiri::fixtures::bmpVariants()) files.push_back(buildBmp(v.spec));
+    for (const auto& v : kiri::fixtures::bmpVariants()) files.push_back(buildBmp(v.recipe));
 
     TBytes everything;
     for (std::size_t i = 0; i < files.size(); ++i) {

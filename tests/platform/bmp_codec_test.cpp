@@ -15,7 +15,7 @@ namespace {
 
 using fixtures::buildBmp;
 using fixtures::patchLe;
-using fixtures::TBmpSpec;
+using fixtures::TBmpRecipe;
 using fixtures::TBytes;
 
 std::vector<TColor> colorsOf(const TBitmap& b) {
@@ -30,7 +30,7 @@ std::vector<TColor> colorsOf(const TBitmap& b) {
 TEST(BmpCodec, DecodesEveryVariantWithExactColours) {
     for (const auto& v : fixtures::bmpVariants()) {
         SCOPED_TRACE(v.name);
-        const TBitmap b = decodeBmp(buildBmp(v.spec));
+        const TBitmap b = decodeBmp(buildBmp(v.recipe));
         EXPECT_EQ(b.width(), v.width);
         EXPECT_EQ(b.height(), v.height);
         EXPECT_EQ(colorsOf(b), v.expected);

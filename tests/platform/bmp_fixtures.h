@@ -15,7 +15,7 @@ using TBytes = std::vector<std::uint8_t>;
 
 // The fields of one BMP file. Everything is written as given, consistent or not,
 // so a test can describe a broken file as easily as a good one.
-struct TBmpSpec {
+struct TBmpRecipe {
     std::uint32_t headerSize = 40;  // 12 writes a core header
     std::int32_t width = 1;
     std::int32_t height = 1;  // negative: top-down
@@ -36,7 +36,7 @@ inline void patchLe(TBytes& out, std::size_t at, std::uint64_t value, int bytes)
     for (int i = 0; i < bytes; ++i) out.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-inline TBytes buildBmp(const TBmpSpec& s) {
+inline TBytes buildBmp(const TBmpRecipe& s) {
     const bool core = s.headerSize == 12;
     // Masks trail a 40-byte header and live inside the larger ones.
     const bool masksAfter = s.headerSize == 40 && s.compression == 3;
@@ -93,7 +93,7 @@ inline TBytes packEntry(const TBytes& bmp) {
 // A file of a variant the reader must take, with the picture it must give.
 struct TBmpVariant {
     std::string name;
-    TBmpSpec spec;
+    TBmpRecipe recipe;
     int width;
     int height;
     std::vector<TColor> expected;  // top row first
