@@ -91,8 +91,14 @@ void TGameScript::advance(const std::vector<std::string>& words) {
     const auto settled = [&] { return phase == phIdle || phase == phEndingDone; };
     while (clock.now() < deadline || settled()) {
         const std::int64_t left = (deadline - clock.now()) / 1000;
-        const bool met =
-            runUntil_([&] { return settled() || phase == phTyping || phase == phWaitClick; }, left);
+        // Input waits behind a pause (each typed character ends in one), so the click
+        // is made when no pause runs and reaches the game at once.
+        const bool met = runUntil_(
+            [&] {
+                return settled() || ((phase == phTyping || phase == phWaitClick) &&
+                                     !w_.application().paused());
+            },
+            left);
         if (!met) break;
         if (settled()) return;
         if (const TMessageBox* box = w_.application().openBox())
@@ -100,7 +106,10 @@ void TGameScript::advance(const std::vector<std::string>& words) {
         const int page = w_.gameState.currentPage();
         const int before = phase;
         click_(w_.Image4);
-        if (phase == before && w_.gameState.currentPage() == page)
+        // A click that had to wait (behind a pause, or for the double-click time)
+        // is delivered a moment later.
+        const auto moved = [&] { return phase != before || w_.gameState.currentPage() != page; };
+        if (!runUntil_(moved, 1000))
             throw EGameScriptError("a click on the message strip did not move the story on");
     }
     throw EGameScriptError("the story did not reach free play within " + std::to_string(limit) +
