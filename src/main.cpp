@@ -143,5 +143,5 @@ int main(int argc, char** argv) {
     if (!kiri::acquireSingleInstance()) return 0;
     return kiri::runWindowed({[dataDir = options.dataDir](const kiri::TWindowedServices& services) {
         return std::make_shared<TWindowedGame>(services, dataDir);
-    }});
+    }, options.dataDir});
 }

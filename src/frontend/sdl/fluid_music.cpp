@@ -14,13 +14,7 @@ namespace kiri {
 
 namespace {
 
-constexpr int kPercussionChannel = 9;
-constexpr int kDrumBank = 128;
 constexpr int kResetControllers = 121;
-
-TInstrument defaultInstrument(int channel) {
-    return {channel == kPercussionChannel ? kDrumBank : 0, 0};
-}
 
 }  // namespace
 
@@ -32,53 +26,6 @@ std::vector<std::string> defaultSoundfonts() {
         "/usr/share/sounds/sf2/TimGM6mb.sf2",    // timgm6mb-soundfont
         "/usr/share/sounds/sf3/default-GM.sf3",  // compressed soundfonts
     };
-}
-
-TSongPlan songPlan(const std::vector<std::uint8_t>& song) {
-    struct TFirst {
-        std::optional<std::uint32_t> change;
-        std::optional<std::uint32_t> note;
-    };
-    std::array<TFirst, TSongPlan::kChannels> first;
-    std::array<int, TSongPlan::kChannels> bank{};
-    TSongPlan plan;
-    const auto add = [&](TInstrument instrument) {
-        if (std::find(plan.instruments.begin(), plan.instruments.end(), instrument) ==
-            plan.instruments.end())
-            plan.instruments.push_back(instrument);
-    };
-    forEachMidiEvent(song, [&](const TMidiEvent& e) {
-        const int channel = e.status & 0x0F;
-        const auto at = static_cast<std::size_t>(channel);
-        plan.used[at] = true;
-        switch (e.status & 0xF0) {
-            case 0xB0:
-                if (e.data1 == 0) bank[at] = e.data2;  // bank select
-                break;
-            case 0xC0: {
-                const TInstrument instrument{channel == kPercussionChannel ? kDrumBank : bank[at],
-                                             e.data1};
-                add(instrument);
-                if (!first[at].change || e.tick < *first[at].change) {
-                    first[at].change = e.tick;
-                    plan.initial[at] = instrument;
-                }
-                break;
-            }
-            case 0x90:
-                if (e.data2 > 0 && (!first[at].note || e.tick < *first[at].note))
-                    first[at].note = e.tick;
-                break;
-        }
-    });
-    for (int channel = 0; channel < TSongPlan::kChannels; ++channel) {
-        const TFirst& f = first[static_cast<std::size_t>(channel)];
-        if (f.note && (!f.change || *f.note < *f.change)) {
-            plan.initial[static_cast<std::size_t>(channel)] = defaultInstrument(channel);
-            add(defaultInstrument(channel));
-        }
-    }
-    return plan;
 }
 
 TFluidMusicBackend::TFluidMusicBackend(int sampleRate, std::vector<std::string> soundfonts) {

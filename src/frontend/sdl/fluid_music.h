@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/sdl/song_plan.h"
 #include "platform/media_player.h"
 
 namespace kiri {
@@ -31,23 +32,11 @@ namespace kiri {
 // General MIDI soundfonts, in the order they are looked for: Debian's own first.
 std::vector<std::string> defaultSoundfonts();
 
-// A General MIDI instrument: bank (128 for the drum kits of the percussion
-// channel) and program.
-using TInstrument = std::pair<int, int>;
-
-// What a song needs of the synthesiser, found by reading it through before it plays.
-struct TSongPlan {
-    static constexpr int kChannels = 16;
-    // Channels the song sends anything to.
-    std::array<bool, kChannels> used{};
-    // The instrument each channel starts with: its first program change, or the
-    // default where it sounds before any.
-    std::array<std::optional<TInstrument>, kChannels> initial{};
-    // Every instrument the song plays, in the order met, without repeats.
-    std::vector<TInstrument> instruments;
-};
-
-TSongPlan songPlan(const std::vector<std::uint8_t>& song);
+// The soundfont of the data folder that holds only our songs' instruments, cut out
+// of a General MIDI one by the build: FluidSynth keeps a table for every preset of
+// a soundfont, so the small one costs megabytes less. The whole ones stand in
+// where it is missing.
+constexpr const char* kMusicSoundfont = "music.sf2";
 
 class TFluidMusicBackend final : public TMusicBackend {
 public:

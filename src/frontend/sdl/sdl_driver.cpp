@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -247,7 +248,10 @@ int runWindowed(const TWindowedOptions& options) {
                          static_cast<long long>(now.tv_sec), now.tv_nsec, cpuMs);
         };
     }
-    TSdlAudio audio(defaultSoundfonts());
+    std::vector<std::string> soundfonts = defaultSoundfonts();
+    soundfonts.insert(soundfonts.begin(),
+                      (std::filesystem::path(options.dataDir) / kMusicSoundfont).string());
+    TSdlAudio audio(std::move(soundfonts));
     TGameThreadMusic music(audio.music(), driver.poster());
     fonts.join();
     try {

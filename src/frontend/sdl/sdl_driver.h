@@ -109,6 +109,8 @@ struct TWindowedOptions {
     // Builds the game's windows over the services; what it returns lives until the
     // loop ends.
     std::function<std::shared_ptr<void>(const TWindowedServices& services)> startGame;
+    // The game's data folder: the music's own soundfont is looked for there first.
+    std::string dataDir;
 };
 
 // The real program: the game in windows, with sound, until its main window
