@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,7 +131,7 @@ TEST_F(FluidMusicWithoutSoundfont, SongsStillPlayAndEndInSilence) {
     EXPECT_EQ(notices, (std::vector<V>{V::Successful}));
 }
 
-TEST(SongPlan, InstrumentsAndWhatEachChannelStartsWith) {
+TEST(SongPlan, InstrumentsWhatEachChannelStartsWithAndTheNotes) {
     // Channel 0 changes to a flute before it plays; channel 9 plays the default
     // kit first, then changes kit; channel 1 plays the default piano, then an
     // organ from bank 8; channel 2 only moves a controller.
@@ -148,6 +150,11 @@ TEST(SongPlan, InstrumentsAndWhatEachChannelStartsWith) {
     EXPECT_EQ(plan.initial[2], std::nullopt);
     EXPECT_EQ(plan.initial[9], (TInstrument{128, 0}));
     EXPECT_TRUE(songPlan(TBytes(10, 0)).instruments.empty());
+    // The notes, by the instrument each channel holds when they sound.
+    EXPECT_EQ(songNotes(song), (std::map<TInstrument, std::set<TNote>>{
+                                   {{0, 0x49}, {{0x48, 0x50}}},
+                                   {{0, 0}, {{0x30, 0x40}}},
+                                   {{128, 0}, {{0x24, 0x60}}}}));
 }
 
 }  // namespace

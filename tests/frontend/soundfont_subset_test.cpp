@@ -130,20 +130,27 @@ std::string buildSoundfont(const std::vector<TFontPreset>& presets,
 }
 
 constexpr std::uint16_t kPan = 17;
+constexpr std::uint16_t kKeyRange = 43;
 constexpr std::uint16_t kInstrument = 41;
 constexpr std::uint16_t kSampleId = 53;
 
-// Four samples (a stereo pair among them), three instruments, four presets.
+// Five samples (a stereo pair among them), three instruments, four presets; the
+// piano has a sample for the low keys and one for the high.
 std::string smallFont() {
-    return buildSoundfont(
-        {{"Piano", 0, 0, {{{kInstrument, 0}}}},
-         {"Pad", 0, 5, {{{kPan, 100}}, {{kInstrument, 1}}}},
-         {"Kit", 128, 0, {{{kInstrument, 2}}}},
-         {"Bell", 0, 7, {{{kInstrument, 2}}}}},
-        {{"piano", {{{kSampleId, 0}}}},
-         {"pad", {{{kPan, 20}}, {{kSampleId, 1}}}},
-         {"kit", {{{kSampleId, 3}}}}},
-        {{"piano", 1000}, {"pad L", 2000, 4, 2}, {"pad R", 3000, 2, 1}, {"kit", 4000}});
+    return buildSoundfont({{"Piano", 0, 0, {{{kInstrument, 0}}}},
+                           {"Pad", 0, 5, {{{kPan, 100}}, {{kInstrument, 1}}}},
+                           {"Kit", 128, 0, {{{kInstrument, 2}}}},
+                           {"Bell", 0, 7, {{{kInstrument, 2}}}}},
+                          {{"piano",
+                            {{{kKeyRange, 0 | 59 << 8}, {kSampleId, 0}},
+                             {{kKeyRange, 60 | 127 << 8}, {kSampleId, 4}}}},
+                           {"pad", {{{kPan, 20}}, {{kSampleId, 1}}}},
+                           {"kit", {{{kSampleId, 3}}}}},
+                          {{"piano lo", 1000},
+                           {"pad L", 2000, 4, 2},
+                           {"pad R", 3000, 2, 1},
+                           {"kit", 4000},
+                           {"piano hi", 1500}});
 }
 
 // FluidSynth with one soundfont loaded from a file.
@@ -208,16 +215,19 @@ TEST(SoundfontSubset, KeepsWhatIsAskedForOrItsStandInAndItPlays) {
     const std::string source = smallFont();
     // The pad as asked; an unknown kit falls back to the standard kit, a bank the
     // font lacks to bank 0, a program missing everywhere to the piano.
-    const sf2::TSubset subset = sf2::subsetSoundfont(source, {{0, 5}, {128, 16}, {8, 0}, {3, 99}});
+    const sf2::TNotes middleC{{60, 100}};
+    const sf2::TSubset subset = sf2::subsetSoundfont(
+        source, {{{0, 5}, middleC}, {{128, 16}, middleC}, {{8, 0}, middleC}, {{3, 99}, middleC}});
     EXPECT_EQ(subset.kept, (std::vector<TPresetId>{{0, 0}, {0, 5}, {128, 0}}));
     EXPECT_TRUE(subset.absent.empty());
     // Without the piano nothing stands in.
-    const sf2::TSubset padOnly = sf2::subsetSoundfont(subset.file, {{0, 5}});
-    EXPECT_EQ(sf2::subsetSoundfont(padOnly.file, {{0, 5}, {3, 99}}).absent,
+    const sf2::TSubset padOnly = sf2::subsetSoundfont(subset.file, {{{0, 5}, middleC}});
+    EXPECT_EQ(sf2::subsetSoundfont(padOnly.file, {{{0, 5}, middleC}, {{3, 99}, middleC}}).absent,
               (std::vector<TPresetId>{{3, 99}}));
-    // The bell's preset and nothing else went; all four samples are still needed.
-    EXPECT_LT(subset.file.size(), source.size());
+    // The bell's preset went, and the low piano sample no note reaches.
     EXPECT_EQ(subset.file.find("Bell"), std::string::npos);
+    EXPECT_EQ(subset.file.find("piano lo"), std::string::npos);
+    EXPECT_NE(subset.file.find("piano hi"), std::string::npos);
 
     test::TTempDir dir;
     const std::string path =
@@ -229,17 +239,27 @@ TEST(SoundfontSubset, KeepsWhatIsAskedForOrItsStandInAndItPlays) {
         EXPECT_GT(synth.playNote(bank, program), 100) << bank << ":" << program;
 }
 
-TEST(SoundfontSubset, OnlyTheSamplesOfKeptInstrumentsRemain) {
+TEST(SoundfontSubset, OnlyTheSamplesThatTheNotesReachRemain) {
     const std::string source = smallFont();
-    const std::string pianoOnly = sf2::subsetSoundfont(source, {{0, 0}}).file;
-    const std::string withPad = sf2::subsetSoundfont(source, {{0, 0}, {0, 5}}).file;
-    const std::size_t sampleBytes = (kSamplePoints + 46) * 2;
+    const sf2::TNotes low{{40, 80}, {48, 100}};
+    const std::string pianoLow = sf2::subsetSoundfont(source, {{{0, 0}, low}}).file;
+    EXPECT_NE(pianoLow.find("piano lo"), std::string::npos);
+    EXPECT_EQ(pianoLow.find("piano hi"), std::string::npos);
+    const std::string pianoBoth =
+        sf2::subsetSoundfont(source, {{{0, 0}, {{48, 100}, {72, 100}}}}).file;
+    EXPECT_NE(pianoBoth.find("piano lo"), std::string::npos);
+    EXPECT_NE(pianoBoth.find("piano hi"), std::string::npos);
+    // A preset selected but never played keeps no sample.
+    EXPECT_EQ(sf2::subsetSoundfont(source, {{{0, 0}, {}}}).file.find("piano"), std::string::npos);
+
     // The pad brings both halves of its stereo pair, though its zone names one: its
     // preset and instrument records (header, two zones, two generators each) and
     // two samples' headers and data.
+    const std::string withPad = sf2::subsetSoundfont(source, {{{0, 0}, low}, {{0, 5}, low}}).file;
+    const std::size_t sampleBytes = (kSamplePoints + 46) * 2;
     const std::size_t presetBytes = 38 + 2 * 4 + 2 * 4;
     const std::size_t instrumentBytes = 22 + 2 * 4 + 2 * 4;
-    EXPECT_EQ(withPad.size() - pianoOnly.size(),
+    EXPECT_EQ(withPad.size() - pianoLow.size(),
               presetBytes + instrumentBytes + 2 * (46 + sampleBytes));
     EXPECT_NE(withPad.find("pad R"), std::string::npos);
 }
@@ -265,12 +285,13 @@ TEST(SoundfontSubset, RefusesDamagedSoundfonts) {
         {"zones out of order", patched(at("phdr") + 8 + 38 + 24, le16(9))},
         {"a zone past its generators", patched(at("pbag") + 8 + 4, le16(40))},
         {"an instrument past the end", patched(at("pgen") + 8 + 2, le16(3))},
-        {"a sample past the end", patched(at("igen") + 8 + 2, le16(4))},
+        {"a sample past the end", patched(at("igen") + 8 + 4 + 2, le16(9))},
         {"a sample past the data", patched(at("shdr") + 8 + 24, le32(0x100000))},
-        {"a ROM sample", patched(at("shdr") + 8 + 44, le16(0x8001))},
+        {"a ROM sample played", patched(at("shdr") + 8 + 4 * 46 + 44, le16(0x8001))},
     };
     for (const auto& c : cases)
-        EXPECT_THROW(sf2::subsetSoundfont(c.file, {{0, 0}}), sf2::ESoundfontError) << c.what;
+        EXPECT_THROW(sf2::subsetSoundfont(c.file, {{{0, 0}, {{60, 100}}}}), sf2::ESoundfontError)
+            << c.what;
 }
 
 TEST(GameSoundfont, HoldsEverySongsInstrumentsAndPlaysThem) {
@@ -287,6 +308,19 @@ TEST(GameSoundfont, HoldsEverySongsInstrumentsAndPlaysThem) {
         for (const TInstrument& instrument : plan.instruments)
             EXPECT_TRUE(presets.count(instrument))
                 << song << " " << instrument.first << ":" << instrument.second;
+        // Every note of the song sounds, each on the instrument its channel holds.
+        for (const auto& [instrument, notes] :
+             songNotes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) {
+            fluid_synth_bank_select(synth.synth(), 0, static_cast<unsigned>(instrument.first));
+            fluid_synth_program_change(synth.synth(), 0, instrument.second);
+            for (const auto& [key, velocity] : notes) {
+                fluid_synth_noteon(synth.synth(), 0, key, velocity);
+                EXPECT_GT(synth.loudest(2048), 0) << song << " " << instrument.first << ":"
+                                                  << instrument.second << " key " << key;
+                fluid_synth_all_sounds_off(synth.synth(), 0);
+                synth.loudest(512);
+            }
+        }
         // The song's first seconds, played as the game plays it, are heard.
         fluid_player_t* player = new_fluid_player(synth.synth());
         ASSERT_EQ(fluid_player_add_mem(player, bytes.data(), bytes.size()), FLUID_OK);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kiri::sf2 {
@@ -15,6 +16,10 @@ constexpr int kDrumBank = 128;
 // instrument zone's sample.
 constexpr std::uint16_t kGenInstrument = 41;
 constexpr std::uint16_t kGenSampleId = 53;
+// Generators that limit a zone to some keys or velocities: low byte the lowest,
+// high byte the highest.
+constexpr std::uint16_t kGenKeyRange = 43;
+constexpr std::uint16_t kGenVelocityRange = 44;
 // Every sample is followed by at least this many zero data points.
 constexpr std::size_t kSampleGap = 46;
 // Sample types: the halves of a stereo pair or a chain link to each other; ROM
@@ -124,9 +129,10 @@ struct TLevel {
     std::size_t members() const { return headers.count() - 1; }
     std::size_t firstBag(std::size_t header) const { return u16(headers.at(header), bagField); }
 
-    // Each header's zones follow the last's, and each zone's generators and
-    // modulators the last's, within their tables.
-    void check() const {
+    // Each header's zones follow the last's, each zone's generators and modulators
+    // the last's, within their tables, and every zone names a member of the level
+    // below that is there.
+    void check(std::size_t below) const {
         if (headers.count() < 2) fail("the soundfont has no " + name);
         for (std::size_t i = 0; i < members(); ++i)
             if (firstBag(i) > firstBag(i + 1) || firstBag(i + 1) >= bags.count())
@@ -137,18 +143,55 @@ struct TLevel {
             if (u16(bag, 0) > u16(next, 0) || u16(next, 0) > gens.count() ||
                 u16(bag, 2) > u16(next, 2) || u16(next, 2) > mods.count())
                 fail("a zone of the " + name + " reaches past its generators or modulators");
+            for (std::size_t g = u16(bag, 0); g < u16(next, 0); ++g)
+                if (u16(gens.at(g), 0) == linkGenerator && u16(gens.at(g), 2) >= below)
+                    fail("a zone of the " + name + " names one past the end");
         }
     }
 
-    // The members of the level below that a header's zones name.
-    void linksOf(std::size_t header, std::size_t below, std::set<std::uint16_t>& links) const {
-        for (std::size_t j = firstBag(header); j < firstBag(header + 1); ++j)
-            for (std::size_t g = u16(bags.at(j), 0); g < u16(bags.at(j + 1), 0); ++g)
-                if (u16(gens.at(g), 0) == linkGenerator) {
-                    const std::uint16_t link = u16(gens.at(g), 2);
-                    if (link >= below) fail("a zone of the " + name + " names one past the end");
-                    links.insert(link);
-                }
+    std::size_t firstGen(std::size_t bag) const { return u16(bags.at(bag), 0); }
+
+    // The member of the level below that a zone names.
+    std::optional<std::uint16_t> link(std::size_t bag) const {
+        for (std::size_t g = firstGen(bag); g < firstGen(bag + 1); ++g)
+            if (u16(gens.at(g), 0) == linkGenerator) return u16(gens.at(g), 2);
+        return std::nullopt;
+    }
+
+    // The notes that a zone's key and velocity ranges let through.
+    TNotes through(std::size_t bag, const TNotes& notes) const {
+        int ranges[2][2] = {{0, 127}, {0, 127}};
+        for (std::size_t g = firstGen(bag); g < firstGen(bag + 1); ++g) {
+            const std::uint16_t op = u16(gens.at(g), 0);
+            if (op != kGenKeyRange && op != kGenVelocityRange) continue;
+            const std::uint16_t amount = u16(gens.at(g), 2);
+            ranges[op - kGenKeyRange][0] = amount & 0xFF;
+            ranges[op - kGenKeyRange][1] = amount >> 8;
+        }
+        TNotes reached;
+        for (const auto& [key, velocity] : notes)
+            if (key >= ranges[0][0] && key <= ranges[0][1] && velocity >= ranges[1][0] &&
+                velocity <= ranges[1][1])
+                reached.emplace(key, velocity);
+        return reached;
+    }
+
+    // A header's zones that the notes reach, each with the notes that reach it, and
+    // its global zone (a first zone that names nothing), which applies to them all.
+    std::vector<std::pair<std::size_t, TNotes>> zonesReached(std::size_t header,
+                                                             const TNotes& notes) const {
+        std::vector<std::pair<std::size_t, TNotes>> zones;
+        for (std::size_t j = firstBag(header); j < firstBag(header + 1); ++j) {
+            const std::optional<std::uint16_t> named = link(j);
+            if (!named) {
+                // Zones after the first that name nothing are ignored by players.
+                if (j == firstBag(header)) zones.emplace_back(j, notes);
+                continue;
+            }
+            if (TNotes reached = through(j, notes); !reached.empty())
+                zones.emplace_back(j, std::move(reached));
+        }
+        return zones;
     }
 };
 
@@ -158,16 +201,16 @@ struct TLevelOut {
     std::string mods;
     std::string gens;
 
-    // Copies a header with its zones, its links renumbered.
-    void copy(const TLevel& level, std::size_t header,
+    // Copies a header with some of its zones, their links renumbered.
+    void copy(const TLevel& level, std::size_t header, const std::vector<std::size_t>& zones,
               const std::map<std::uint16_t, std::uint16_t>& renumber) {
         std::string record(level.headers.at(header));
         put16(record, level.bagField, static_cast<std::uint32_t>(bags.size() / kBagSize));
         headers += record;
-        for (std::size_t j = level.firstBag(header); j < level.firstBag(header + 1); ++j) {
+        for (std::size_t j : zones) {
             append16(bags, gens.size() / kGenSize);
             append16(bags, mods.size() / kModSize);
-            for (std::size_t g = u16(level.bags.at(j), 0); g < u16(level.bags.at(j + 1), 0); ++g) {
+            for (std::size_t g = level.firstGen(j); g < level.firstGen(j + 1); ++g) {
                 std::string gen(level.gens.at(g));
                 if (u16(gen, 0) == level.linkGenerator) put16(gen, 2, renumber.at(u16(gen, 2)));
                 gens += gen;
@@ -212,7 +255,7 @@ std::string list(std::string_view type, std::string_view body) {
 
 }  // namespace
 
-TSubset subsetSoundfont(std::string_view source, const std::vector<TPresetId>& wanted) {
+TSubset subsetSoundfont(std::string_view source, const std::map<TPresetId, TNotes>& wanted) {
     if (source.size() < 12 || source.substr(0, 4) != "RIFF" || source.substr(8, 4) != "sfbk")
         fail("not a soundfont");
     const std::uint32_t riffSize = u32(source, 4);
@@ -238,35 +281,54 @@ TSubset subsetSoundfont(std::string_view source, const std::vector<TPresetId>& w
                              20,
                              kGenSampleId};
     const TTable samples = table(pdta, "shdr", kSampleSize);
-    presets.check();
-    instruments.check();
+    presets.check(instruments.members());
+    instruments.check(samples.count() - 1);
+    const std::size_t dataPoints = smpl.size() / 2;
+    for (std::size_t i = 0; i + 1 < samples.count(); ++i)
+        if (u32(samples.at(i), kNameSize) > u32(samples.at(i), kNameSize + 4) ||
+            u32(samples.at(i), kNameSize + 4) > dataPoints)
+            fail("a sample lies outside the sample data");
 
-    // The presets asked for, or their stand-ins, in the order MIDI numbers them.
+    // The presets asked for, or their stand-ins, in the order MIDI numbers them,
+    // with the notes each plays.
     std::map<TPresetId, std::size_t> byId;
     for (std::size_t i = 0; i < presets.members(); ++i)
         byId.emplace(TPresetId{u16(presets.headers.at(i), 22), u16(presets.headers.at(i), 20)}, i);
     TSubset subset;
-    std::map<TPresetId, std::size_t> kept;
-    for (const TPresetId& id : wanted) {
+    std::map<TPresetId, TNotes> kept;
+    for (const auto& [id, notes] : wanted) {
         const std::vector<TPresetId> choices =
             id.first == kDrumBank ? std::vector<TPresetId>{id, {kDrumBank, 0}}
                                   : std::vector<TPresetId>{id, {0, id.second}, {0, 0}};
         const auto found = std::find_if(choices.begin(), choices.end(),
                                         [&](const TPresetId& c) { return byId.count(c) > 0; });
         if (found != choices.end())
-            kept.emplace(*found, byId.at(*found));
+            kept[*found].insert(notes.begin(), notes.end());
         else
             subset.absent.push_back(id);
     }
 
-    std::set<std::uint16_t> instrumentsKept;
-    for (const auto& [id, header] : kept) {
-        presets.linksOf(header, instruments.members(), instrumentsKept);
+    // The zones the notes reach, level by level, down to the samples.
+    std::map<TPresetId, std::vector<std::size_t>> presetZones;
+    std::map<std::uint16_t, TNotes> instrumentNotes;
+    for (const auto& [id, notes] : kept) {
         subset.kept.push_back(id);
+        std::vector<std::size_t>& zones = presetZones[id];
+        for (auto& [bag, reached] : presets.zonesReached(byId.at(id), notes)) {
+            zones.push_back(bag);
+            if (const auto instrument = presets.link(bag))
+                instrumentNotes[*instrument].insert(reached.begin(), reached.end());
+        }
     }
+    std::map<std::uint16_t, std::vector<std::size_t>> instrumentZones;
     std::set<std::uint16_t> samplesKept;
-    for (std::uint16_t instrument : instrumentsKept)
-        instruments.linksOf(instrument, samples.count() - 1, samplesKept);
+    for (const auto& [instrument, notes] : instrumentNotes) {
+        std::vector<std::size_t>& zones = instrumentZones[instrument];
+        for (const auto& [bag, reached] : instruments.zonesReached(instrument, notes)) {
+            zones.push_back(bag);
+            if (const auto sample = instruments.link(bag)) samplesKept.insert(*sample);
+        }
+    }
     // A stereo half brings its other half.
     for (std::set<std::uint16_t> added = samplesKept; !added.empty();) {
         std::set<std::uint16_t> next;
@@ -286,12 +348,10 @@ TSubset subsetSoundfont(std::string_view source, const std::vector<TPresetId>& w
     // moved to match.
     std::string sampleData;
     std::string sampleHeaders;
-    const std::size_t dataPoints = smpl.size() / 2;
     for (std::uint16_t sample : samplesKept) {
         std::string header(samples.at(sample));
         const std::uint32_t start = u32(header, kNameSize);
         const std::uint32_t end = u32(header, kNameSize + 4);
-        if (start > end || end > dataPoints) fail("a sample lies outside the sample data");
         const auto newStart = static_cast<std::int64_t>(sampleData.size() / 2);
         const std::int64_t newEnd = newStart + (end - start);
         sampleData.append(smpl.substr(std::size_t{start} * 2, std::size_t{end - start} * 2));
@@ -312,12 +372,15 @@ TSubset subsetSoundfont(std::string_view source, const std::vector<TPresetId>& w
     sampleHeaders += terminal;
 
     TLevelOut presetsOut;
+    std::set<std::uint16_t> instrumentsKept;
+    for (const auto& [instrument, zones] : instrumentZones) instrumentsKept.insert(instrument);
     const std::map<std::uint16_t, std::uint16_t> instrumentNumbers = numbered(instrumentsKept);
-    for (const auto& [id, header] : kept) presetsOut.copy(presets, header, instrumentNumbers);
+    for (const auto& [id, zones] : presetZones)
+        presetsOut.copy(presets, byId.at(id), zones, instrumentNumbers);
     presetsOut.close("EOP", kPresetSize, 24);
     TLevelOut instrumentsOut;
-    for (std::uint16_t instrument : instrumentsKept)
-        instrumentsOut.copy(instruments, instrument, sampleNumbers);
+    for (const auto& [instrument, zones] : instrumentZones)
+        instrumentsOut.copy(instruments, instrument, zones, sampleNumbers);
     instrumentsOut.close("EOI", kInstrumentSize, 20);
 
     const std::string body =

@@ -1,9 +1,12 @@
-// A soundfont cut down to a few presets: the music's instruments taken out of a
-// General MIDI soundfont, with only the instruments, samples and sample data those
-// presets reach. FluidSynth keeps a table for every preset of a soundfont it loads,
-// samples or not, so the game's music costs megabytes less with the small file.
+// A soundfont cut down to what some songs play: the presets they select, and of
+// those only the zones their notes reach, with the instruments, samples and sample
+// data behind them. FluidSynth keeps a table for every preset of a soundfont it
+// loads and reads every sample of an instrument it selects, whether a note needs
+// it or not, so the game's music costs megabytes less with the small file.
 #pragma once
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +17,8 @@ namespace kiri::sf2 {
 
 // A preset as MIDI selects it: bank (128 for drum kits) and program.
 using TPresetId = std::pair<int, int>;
+// The notes played on a preset, as key and velocity: they choose its zones.
+using TNotes = std::set<std::pair<int, int>>;
 
 struct ESoundfontError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -25,11 +30,12 @@ struct TSubset {
     std::vector<TPresetId> absent;  // those asked for that neither it nor a stand-in holds
 };
 
-// Takes the presets asked for out of `source`, a whole .sf2 file. Where the source
-// lacks one, the preset a synthesiser falls back to is kept instead, as FluidSynth
+// Takes the presets asked for out of `source`, a whole .sf2 file, each with the
+// zones that its notes reach and its global zone. Where the source lacks a preset,
+// the one a synthesiser falls back to is kept instead, as FluidSynth
 // chooses it: the same program in bank 0, else the piano (bank 0, program 0), or
 // for a drum kit the standard kit (bank 128, program 0). Throws ESoundfontError when the source is
 // not a soundfont or any of its sizes and indices do not hold together.
-TSubset subsetSoundfont(std::string_view source, const std::vector<TPresetId>& wanted);
+TSubset subsetSoundfont(std::string_view source, const std::map<TPresetId, TNotes>& wanted);
 
 }  // namespace kiri::sf2

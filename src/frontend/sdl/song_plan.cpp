@@ -64,4 +64,34 @@ TSongPlan songPlan(const std::vector<std::uint8_t>& song) {
     return plan;
 }
 
+std::map<TInstrument, std::set<TNote>> songNotes(const std::vector<std::uint8_t>& song) {
+    // The tracks are read one after another: the events go back into time order
+    // so that a program change in one track counts for the notes after it in another.
+    std::vector<TMidiEvent> events;
+    forEachMidiEvent(song, [&](const TMidiEvent& e) { events.push_back(e); });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TMidiEvent& a, const TMidiEvent& b) { return a.tick < b.tick; });
+    std::array<int, TSongPlan::kChannels> bank{};
+    std::array<TInstrument, TSongPlan::kChannels> holding;
+    for (int channel = 0; channel < TSongPlan::kChannels; ++channel)
+        holding[static_cast<std::size_t>(channel)] = defaultInstrument(channel);
+    std::map<TInstrument, std::set<TNote>> notes;
+    for (const TMidiEvent& e : events) {
+        const int channel = e.status & 0x0F;
+        const auto at = static_cast<std::size_t>(channel);
+        switch (e.status & 0xF0) {
+            case 0xB0:
+                if (e.data1 == 0) bank[at] = e.data2;
+                break;
+            case 0xC0:
+                holding[at] = {channel == kPercussionChannel ? kDrumBank : bank[at], e.data1};
+                break;
+            case 0x90:
+                if (e.data2 > 0) notes[holding[at]].emplace(e.data1, e.data2);
+                break;
+        }
+    }
+    return notes;
+}
+
 }  // namespace kiri

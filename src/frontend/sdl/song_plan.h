@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,5 +29,11 @@ struct TSongPlan {
 };
 
 TSongPlan songPlan(const std::vector<std::uint8_t>& song);
+
+// A note as it picks the samples that sound it: key and velocity.
+using TNote = std::pair<int, int>;
+
+// Every note the song plays, by the instrument its channel holds at that moment.
+std::map<TInstrument, std::set<TNote>> songNotes(const std::vector<std::uint8_t>& song);
 
 }  // namespace kiri
