@@ -1,5 +1,6 @@
 #include "frontend/sdl/sdl_driver.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -215,6 +216,10 @@ void TSdlDriver::sync() {
 }
 
 int runWindowed(const TWindowedOptions& options) {
+    // The program's few threads share one malloc arena: an arena for each would
+    // hold on to megabytes it no longer uses, and none of them allocates often
+    // enough for the shared lock to matter.
+    mallopt(M_ARENA_MAX, 1);
     // Fonts take a while to set up (fontconfig reads its whole configuration): they
     // get ready while SDL opens the display and the sound device.
     std::jthread fonts([] { textExtent(TFont{}, "霧宮館の謎"); });
