@@ -1,9 +1,11 @@
 #include "platform/font.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -262,10 +264,41 @@ private:
         return it->second.face != nullptr ? &it->second : nullptr;
     }
 
+    // A face reads its file through pread rather than FreeType's own mapping of it:
+    // the glyphs of a Japanese text are spread over a file of megabytes, and every
+    // page a mapping touched would stay resident for as long as the face is open.
+    static unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                                  unsigned long count) {
+        if (count == 0) return 0;  // a seek, which pread needs no help with
+        const ssize_t n = pread(static_cast<int>(stream->descriptor.value), buffer, count,
+                                static_cast<off_t>(offset));
+        return n < 0 ? 0 : static_cast<unsigned long>(n);
+    }
+    // FreeType calls this when the face is done with, and when it cannot be opened.
+    static void closeFont(FT_Stream stream) {
+        close(static_cast<int>(stream->descriptor.value));
+        delete stream;
+    }
+
     TSizedFace openFace(const TFaceChoice& choice, int pixels) {
         TSizedFace sized;
+        const int file = open(choice.file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0) return sized;
+        const off_t size = lseek(file, 0, SEEK_END);
+        if (size <= 0) {
+            close(file);
+            return sized;
+        }
+        auto* stream = new FT_StreamRec{};
+        stream->size = static_cast<unsigned long>(size);
+        stream->descriptor.value = file;
+        stream->read = &TFontCache::readFont;
+        stream->close = &TFontCache::closeFont;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = stream;
         FT_Face face = nullptr;
-        if (FT_New_Face(library_, choice.file.c_str(), choice.index, &face) != 0) return sized;
+        if (FT_Open_Face(library_, &args, choice.index, &face) != 0) return sized;
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
             FT_Done_Face(face);
             return sized;
