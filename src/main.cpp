@@ -49,7 +49,8 @@ struct THeadlessGame {
                   [&driver](int x, int y) { driver.click(x, y); },
                   [&driver](int x, int y) { driver.press(x, y); },
                   [&driver](int x, int y) { driver.move(x, y); },
-                  [&driver](int x, int y) { driver.release(x, y); }}) {
+                  [&driver](int x, int y) { driver.release(x, y); },
+                  [&driver] { driver.waitForFreshPress(); }}) {
         using kiri::TScriptLine;
         const auto named = [](const char* name, const TScriptLine& line) {
             std::vector<std::string> words{name};

@@ -73,6 +73,12 @@ void TItemDrag::dgstop(TImage& icon, TMouseButton button) {
     const bool drop = &icon == draggedIcon_ && button == TMouseButton::Left;
     screen_.cursor = crDefault;
     if (!drop) {
+        // Another button let go during a drag ends it; the icon must not stay
+        // stranded where the pointer left it.
+        if (draggedIcon_ != nullptr) {
+            draggedIcon_->setLeft(iconHomeLeft_);
+            draggedIcon_->setTop(iconHomeTop_);
+        }
         draggedIcon_ = nullptr;
         return;
     }

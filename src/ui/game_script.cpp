@@ -75,16 +75,20 @@ void TGameScript::click(const TControl& control) {
     pointer_.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-TPoint TGameScript::firstPixelOf(const std::string& name) const {
+TPoint TGameScript::firstPixelOf(const std::string& name, bool clicked) const {
     const auto entry = std::find_if(kMaskPalette.begin(), kMaskPalette.end(),
                                     [&name](const TMaskColour& c) { return c.name == name; });
     if (entry == kMaskPalette.end()) throw EGameScriptError("no mask colour " + name);
     const TBitmap& mask = w_.scene.hotspotMask;
     const TRect scene = w_.Image1.boundsRect();
+    // A click counts only where the scene itself takes it: a label or a box may lie
+    // over it. A drop probes the mask under the icon's corner, whatever lies there.
     for (int y = 0; y < std::min(mask.height(), scene.height()); ++y)
         for (int x = 0; x < std::min(mask.width(), scene.width()); ++x)
-            if (mask.canvas().pixel(x, y) == entry->value) return {scene.left + x, scene.top + y};
-    throw EGameScriptError("the scene has no " + name + " region");
+            if (mask.canvas().pixel(x, y) == entry->value &&
+                (!clicked || w_.controlAt({scene.left + x, scene.top + y}) == &w_.Image1))
+                return {scene.left + x, scene.top + y};
+    throw EGameScriptError("the scene has no " + name + " region that a click reaches");
 }
 
 void TGameScript::verb(const std::vector<std::string>& words) {
@@ -103,7 +107,7 @@ void TGameScript::verb(const std::vector<std::string>& words) {
 void TGameScript::clickcolor(const std::vector<std::string>& words) {
     needWords(words, 1, 1, "clickcolor NAME");
     if (!w_.Image1.visible()) throw EGameScriptError("the scene is not showing");
-    const TPoint at = firstPixelOf(words[0]);
+    const TPoint at = firstPixelOf(words[0], true);
     pointer_.click(at.x, at.y);
 }
 
@@ -127,7 +131,7 @@ void TGameScript::drag(const std::vector<std::string>& words) {
 
 void TGameScript::dropcolor(const std::vector<std::string>& words) {
     needWords(words, 2, 2, "dropcolor ITEM NAME");
-    const TPoint at = firstPixelOf(words[1]);
+    const TPoint at = firstPixelOf(words[1], false);
     dragIcon(number(words[0], "the item"), at.x, at.y);
 }
 
@@ -164,6 +168,13 @@ void TGameScript::advance(const std::vector<std::string>& words) {
             left);
         if (!met) break;
         if (settled()) return;
+        // A press right after the last one would wait for the double-click time,
+        // and the text may end meanwhile: wait first, then look again.
+        if (pointer_.settle) {
+            pointer_.settle();
+            if (settled()) return;
+            if ((phase != phTyping && phase != phWaitClick) || w_.application().paused()) continue;
+        }
         if (const TMessageBox* box = w_.application().openBox())
             throw EGameScriptError("a box is open: " + box->text);
         const int page = w_.gameState.currentPage();

@@ -35,6 +35,8 @@ public:
         std::function<void(int x, int y)> press;
         std::function<void(int x, int y)> move;
         std::function<void(int x, int y)> release;
+        // Lets the game run until a press would not make a double click (optional).
+        std::function<void()> settle;
     };
 
     static constexpr std::int64_t kDefaultLimitMs = 60000;
@@ -54,7 +56,7 @@ public:
     // verb look|get|hit|ask: clicks that button of the action panel.
     void verb(const std::vector<std::string>& words);
     // clickcolor NAME: clicks the first scene pixel, in reading order, whose hotspot
-    // colour is the palette colour NAME.
+    // colour is the palette colour NAME and where no other control lies over the scene.
     void clickcolor(const std::vector<std::string>& words);
     // drag ITEM X Y: drags the icon of ITEM so that its top-left corner lands at the
     // window point X Y.
@@ -81,8 +83,9 @@ private:
 
     void click(const TControl& control);
     void dragIcon(int item, int x, int y);
-    // The window point of the first mask pixel of a palette colour.
-    TPoint firstPixelOf(const std::string& name) const;
+    // The window point of the first mask pixel of a palette colour; for a click,
+    // the first that the scene itself would take.
+    TPoint firstPixelOf(const std::string& name, bool clicked) const;
 };
 
 }  // namespace kiri

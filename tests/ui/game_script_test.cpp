@@ -39,7 +39,7 @@ TGameScript scriptFor(TGameHarness& h) {
                             h.clickAt(x, y);
                         },
                         at(TInputKind::MouseDown), at(TInputKind::MouseMove),
-                        at(TInputKind::MouseUp)});
+                        at(TInputKind::MouseUp), {}});
 }
 
 TEST(GameScript, ChecksTheStateAndSaysWhatItFound) {
@@ -194,7 +194,7 @@ TEST(GameScript, TheShippedGameStartsAndPlaysIntoTheStory) {
     };
     TGameScript script(game.mainscreen, runUntil,
                        {click, at(TInputKind::MouseDown), at(TInputKind::MouseMove),
-                        at(TInputKind::MouseUp)});
+                        at(TInputKind::MouseUp), {}});
     script.until({"phase", "21"});
     EXPECT_EQ(script.expect({"enabled", "BGMB1", "yes"}), std::nullopt);
     script.newgame({});
