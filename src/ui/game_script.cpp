@@ -1,6 +1,7 @@
 #include "ui/game_script.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "engine/phases.h"
 #include "platform/application.h"
@@ -188,6 +189,13 @@ std::optional<std::string> TGameScript::expect(const std::vector<std::string>& w
         if (item == nullptr) throw EGameScriptError("no menu item " + words[1]);
         if (item->enabled() == yesNo(words[2])) return std::nullopt;
         return words[1] + (item->enabled() ? " is enabled" : " is disabled");
+    }
+    if (check == "file" || check == "nofile") {
+        needWords(words, 2, 2, "expect file|nofile PATH");
+        std::error_code ec;
+        const bool present = std::filesystem::exists(w_.dataDir + words[1], ec);
+        if (present == (check == "file")) return std::nullopt;
+        return words[1] + (present ? " exists" : " does not exist");
     }
     throw EGameScriptError("no check " + check);
 }
