@@ -14,6 +14,10 @@
 #include "engine/globals.h"
 #include "engine/scenario.h"
 #include "engine/story_engine.h"
+#include "interaction/action_panel.h"
+#include "items/code_puzzles.h"
+#include "items/item_drag.h"
+#include "items/pointer_feedback.h"
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -115,6 +119,10 @@ public:
     TMediaPlayer MediaPlayer1;
     TSoundSystem sound;
     TStoryEngine engine;
+    TActionPanel panel;
+    TItemDrag drag;
+    TPointerArrows arrows;
+    TCodePuzzles puzzles;
 
     const TScenario& scenario() const { return scenario_; }
 
@@ -146,6 +154,8 @@ private:
     TMouseMoveEvent moveHandler(void (Tmainscreen::*f)());
     TNotifyEvent engineHandler(void (TStoryEngine::*f)());
     TNotifyEvent soundHandler(void (TSoundSystem::*f)());
+    TNotifyEvent panelHandler(void (TActionPanel::*f)());
+    void wirePlayEvents();
     // Timer1 runs only while the engine has timed work (see timerWanted).
     void followWork();
     void buildLayout(const TStoredPictures& pictures);
