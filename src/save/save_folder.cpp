@@ -34,8 +34,7 @@ std::string chooseSaveFolder(const std::string& dataDir, const std::string& user
     const fs::path saves = fs::path(dataDir) / "save";
     std::error_code ec;
     const bool present = fs::exists(saves, ec);
-    if (present ? writableFolder(saves) : writableFolder(dataDir))
-        return saves.string() + "/";
+    if (present ? writableFolder(saves) : writableFolder(dataDir)) return saves.string() + "/";
     return userFolder.empty() ? saves.string() + "/" : userFolder;
 }
 

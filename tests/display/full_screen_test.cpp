@@ -1,12 +1,13 @@
 // Full-screen mode through the game's menus, over a recorded desktop: the mode
 // chosen, the window's place on the way back, the taskbar and icon calls in their
 // order, and the menu bar that shows only in the top strip.
+#include "display/full_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "display/full_screen.h"
 #include "ui/game_fixture.h"
 
 namespace kiri {
@@ -44,7 +45,9 @@ TEST(FullScreen, ChoosesTheLastMatchingModeAndPlacesTheWindowBack) {
     const struct {
         int width, height;
         TPoint place;
-    } cases[] = {{1024, 768, {188, 121}}, {800, 600, {76, 37}}, {1280, 1024, {316, 249}},
+    } cases[] = {{1024, 768, {188, 121}},
+                 {800, 600, {76, 37}},
+                 {1280, 1024, {316, 249}},
                  {641, 481, {-4, -23}}};
     for (const auto& c : cases)
         EXPECT_EQ(windowPlaceBeforeCentring(c.width, c.height), c.place) << c.width;
@@ -55,9 +58,17 @@ TEST(FullScreen, MakesItsCallsInOrder) {
     g.desktop.icons = {{10, 20}, {30, 40}};
     g.choose(g.w().B1);
     const std::vector<std::string> enter = {
-        "desktopIconCount", "desktopIconPosition 0", "desktopIconPosition 1", "currentMode",
-        "enumMode 0",       "enumMode 1",            "enumMode 2",            "enumMode 3",
-        "enumMode 4",       "changeMode 640x480x16", "setTaskbarVisible 0",
+        "desktopIconCount",
+        "desktopIconPosition 0",
+        "desktopIconPosition 1",
+        "currentMode",
+        "enumMode 0",
+        "enumMode 1",
+        "enumMode 2",
+        "enumMode 3",
+        "enumMode 4",
+        "changeMode 640x480x16",
+        "setTaskbarVisible 0",
     };
     EXPECT_EQ(g.desktop.calls, enter);
     EXPECT_EQ(g.desktop.current, (TDisplayMode{640, 480, 16}));

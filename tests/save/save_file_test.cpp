@@ -1,12 +1,13 @@
 // The slot file format: what a save keeps, the scrambled bytes, and the damaged
 // files a load refuses.
+#include "save/save_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
-#include "save/save_file.h"
 
 namespace kiri {
 namespace {
@@ -41,7 +42,7 @@ TEST(SaveFile, RoundTripsWhatASaveKeeps) {
         loaded.slotMode() = 2;
         loaded.flag(25) = 7;  // not kept by a save: a load leaves it
         loaded.item(18) = 1;
-        loaded.flag(3) = 1;   // kept: a load overwrites it
+        loaded.flag(3) = 1;  // kept: a load overwrites it
         storeSavedValues(decodeSaveFile(bytes, "save1.cnt"), loaded);
         for (int k = 1; k <= kSavedFlagCount; ++k) EXPECT_EQ(loaded.flag(k), saved.flag(k)) << k;
         for (int i = 1; i <= kSavedItemCount; ++i) EXPECT_EQ(loaded.item(i), saved.item(i)) << i;

@@ -1,5 +1,7 @@
 // The slots on disk: the index and its captions, the save folder, and saves that
 // survive a failed write.
+#include "save/save_slots.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,7 +16,6 @@
 #include "platform/text_encoding.h"
 #include "save/safe_write.h"
 #include "save/save_folder.h"
-#include "save/save_slots.h"
 
 namespace kiri {
 namespace {
@@ -85,8 +86,8 @@ TEST(SaveSlots, FirstSaveMakesTheFolderAndTheIndexInCp932) {
     // A new run reads the captions back.
     TSaveSlots again(slots.saveDir());
     EXPECT_FALSE(again.readLabels());
-    EXPECT_EQ(again.labels(), (TSlotLabels{std::string(kNoSaveData), caption,
-                                           std::string(kNoSaveData)}));
+    EXPECT_EQ(again.labels(),
+              (TSlotLabels{std::string(kNoSaveData), caption, std::string(kNoSaveData)}));
 }
 
 TEST(SaveSlots, ReadsWhatTheIndexHolds) {
@@ -153,8 +154,7 @@ TEST(SaveSlots, AWriteThatFailsHalfWayKeepsTheOldSave) {
     EXPECT_EQ(slots.labels()[0], "first");
     // Nothing half-written is left beside the saves.
     for (const auto& entry : fs::directory_iterator(temp.dir()))
-        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
-            << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
 
     // A save that succeeds keeps the one before it as the backup.
     slots.save(1, valuesWithPage(491), "second");

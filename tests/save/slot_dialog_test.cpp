@@ -182,6 +182,22 @@ TEST(SlotDialog, ALoadSetsTheKnifeHintAndLeavesTheClothes) {
     EXPECT_EQ(g.page(), kNamelessPage);
 }
 
+TEST(SlotDialog, ARoomWithoutANameKeepsTheNameOfTheLastNamedRoom) {
+    TSlotGame g;
+    const auto roomOf = [&](int slot) {
+        const std::string caption = g.dialog().slots().labels()[static_cast<std::size_t>(slot - 1)];
+        return caption.substr(caption.find("/ ") + 2);
+    };
+    g.playAt(kNamelessPage);
+    g.save(1);
+    EXPECT_EQ(roomOf(1), "");
+    g.playAt(kStudyPage);
+    g.save(2);
+    g.playAt(kNamelessPage);
+    g.save(3);
+    EXPECT_EQ(roomOf(3), "書斎");
+}
+
 TEST(SlotDialog, LoadsFromTheTitle) {
     TSlotGame g;
     TSaveSlots slots(g.saveDir());
