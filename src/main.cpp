@@ -57,7 +57,8 @@ struct THeadlessGame {
             words.insert(words.end(), line.words.begin(), line.words.end());
             return words;
         };
-        for (const char* name : {"page", "phase", "flag", "slot", "verb", "cursor"})
+        for (const char* name :
+             {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile"})
             runner.addCheck(name, [this, name, named](const TScriptLine& line) {
                 return script.expect(named(name, line));
             });
@@ -107,7 +108,8 @@ struct THeadlessGame {
 // The game in its window: the real machine's music, sounds and display.
 struct TWindowedGame {
     TWindowedGame(const kiri::TWindowedServices& services, const std::string& dataDir)
-        : game(services.app, story, services.music, services.sounds, dataDir, storedPictures()) {}
+        : game(services.app, story, services.music, services.sounds, dataDir, storedPictures(),
+               kiri::TDesktopServices{services.display, services.shell}) {}
 
     const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
     kiri::TGame game;

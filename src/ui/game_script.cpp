@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "engine/phases.h"
 #include "interaction/mask_palette.h"
@@ -268,6 +269,13 @@ std::optional<std::string> TGameScript::expect(const std::vector<std::string>& w
         const std::string shown = w_.arrows.cursorName();
         if (shown == words[1]) return std::nullopt;
         return "the scene's cursor is " + shown;
+    }
+    if (check == "file" || check == "nofile") {
+        needWords(words, 2, 2, "expect file|nofile PATH");
+        std::error_code ec;
+        const bool present = std::filesystem::exists(w_.dataDir + words[1], ec);
+        if (present == (check == "file")) return std::nullopt;
+        return words[1] + (present ? " exists" : " does not exist");
     }
     throw EGameScriptError("no check " + check);
 }

@@ -66,8 +66,8 @@ public:
     void dropcolor(const std::vector<std::string>& words);
     // expect page N | phase N | flag K V | slot K V | verb N | visible CONTROL yes|no
     // | caption CONTROL TEXT | enabled MENUITEM yes|no
-    // | cursor default|left|up|right|down: nothing when it holds, else
-    // what was found instead.
+    // | cursor default|left|up|right|down | file PATH | nofile PATH (PATH in the data
+    // folder): nothing when it holds, else what was found instead.
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
     // The members of the game's `state` object, in order: each key with a function
     // that gives its JSON value.

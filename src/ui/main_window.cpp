@@ -4,7 +4,9 @@
 
 #include "engine/phases.h"
 #include "platform/application.h"
+#include "display/full_screen.h"
 #include "scene/title.h"
+#include "ui/save_dialog.h"
 
 namespace kiri {
 
@@ -226,6 +228,16 @@ void Tmainscreen::buildLayout(const TStoredPictures& pictures) {
     openl1.onMouseMove = moveHandler(&Tmainscreen::openl1MouseMove);
     openl2.onMouseMove = moveHandler(&Tmainscreen::openl2MouseMove);
 
+    // Slots and full screen.
+    save.onClick = handler(&Tmainscreen::saveClick);
+    load.onClick = handler(&Tmainscreen::loadClick);
+    openl2.onClick = load.onClick;
+    B1.onClick = handler(&Tmainscreen::B1Click);
+    WindowW1.onClick = handler(&Tmainscreen::WindowW1Click);
+    Label1.onMouseMove = moveHandler(&Tmainscreen::labelmousemove);
+    onMouseMove = moveHandler(&Tmainscreen::FormMouseMove);
+    onClose = [this](TForm&, TCloseAction&) { FormClose(); };
+
     Timer1.setInterval(1);
     WindowW1.setEnabled(false);
     BGMON1.setEnabled(false);
@@ -419,6 +431,36 @@ void Tmainscreen::openl1MouseMove() {
 
 void Tmainscreen::openl2MouseMove() {
     lightCaption(openl2, openl1);
+}
+
+// ---- slots and full screen
+
+void Tmainscreen::saveClick() {
+    if (SaveD != nullptr) SaveD->openForSaving();
+}
+
+void Tmainscreen::loadClick() {
+    if (SaveD != nullptr) SaveD->openForLoading();
+}
+
+void Tmainscreen::B1Click() {
+    if (screenMode != nullptr) screenMode->enterFullScreen();
+}
+
+void Tmainscreen::WindowW1Click() {
+    if (screenMode != nullptr) screenMode->leaveFullScreen();
+}
+
+void Tmainscreen::FormClose() {
+    if (screenMode != nullptr) screenMode->FormClose();
+}
+
+void Tmainscreen::labelmousemove() {
+    if (screenMode != nullptr) screenMode->showMenuBar();
+}
+
+void Tmainscreen::FormMouseMove() {
+    if (screenMode != nullptr) screenMode->hideMenuBar();
 }
 
 }  // namespace kiri

@@ -32,6 +32,9 @@
 
 namespace kiri {
 
+class TFullScreen;
+class TSaveD;
+
 // The pictures stored with the window: its icon and the inventory icons, each
 // 32x32 pixels in TBitmap's row layout. The program hands in its built-in ones; an
 // empty span leaves that picture empty.
@@ -131,6 +134,19 @@ public:
     void Image2MouseMove();
     void openl1MouseMove();
     void openl2MouseMove();
+
+    // ---- the slot dialog and full-screen mode, which the program hands in (TGame)
+    TSaveD* SaveD = nullptr;
+    TFullScreen* screenMode = nullptr;
+    void saveClick();
+    void loadClick();
+    void B1Click();
+    void WindowW1Click();
+    void FormClose();
+    // The pointer in the top strip (Label1) or over the bare window: the menu bar
+    // of full-screen mode comes and goes.
+    void labelmousemove();
+    void FormMouseMove();
 
 private:
     // A handler of the window's events: runs `f`, then lets Timer1 follow the work.
