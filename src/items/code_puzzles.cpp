@@ -23,6 +23,17 @@ bool ready(const TPlayContext& c, TKey key, int flag) {
     return key == vkReturn && c.gameState.flag(flag) == 1 && c.story.phase == phIdle;
 }
 
+// A right code: the page that tells it, the jewel that the next scene change
+// reveals, and the puzzle marked solved so the next wipe-in hides its box. The slot
+// is set after the page entry, as the story's order of events has it.
+void solve(const TPlayContext& c, int page, int jewel, int flag) {
+    c.gameState.currentPage() = page;
+    c.story.pendingItem = jewel;
+    c.gameState.flag(flag) = 2;
+    c.engine.enterPage();
+    c.gameState.item(jewel) = 1;
+}
+
 }  // namespace
 
 bool televisionCodeAccepted(std::string_view text) {
@@ -43,11 +54,7 @@ void TCodePuzzles::Edit1KeyDown(TKey& key) {
         return;
     }
     Label4_.setCaption("Password OK!");
-    c.gameState.currentPage() = 491;
-    c.story.pendingItem = kBlueJewel;
-    c.gameState.flag(kTelevisionFlag) = 2;
-    c.engine.enterPage();
-    c.gameState.item(kBlueJewel) = 1;
+    solve(c, 491, kBlueJewel, kTelevisionFlag);
 }
 
 void TCodePuzzles::Edit2KeyDown(TKey& key) {
@@ -59,11 +66,7 @@ void TCodePuzzles::Edit2KeyDown(TKey& key) {
         c.engine.enterPage();
         return;
     }
-    c.gameState.currentPage() = 628;
-    c.story.pendingItem = kRedJewel;
-    c.gameState.flag(kSafeFlag) = 2;
-    c.engine.enterPage();
-    c.gameState.item(kRedJewel) = 1;
+    solve(c, 628, kRedJewel, kSafeFlag);
 }
 
 void TCodePuzzles::EditKeyPress(char32_t& key) {
