@@ -45,17 +45,20 @@ struct THeadlessGame {
               [&driver](const std::function<bool()>& done, std::int64_t limitMs) {
                   return driver.runUntil(done, limitMs);
               },
-              [&driver](kiri::TControl& control) {
-                  const kiri::TRect r = control.boundsRect();
-                  driver.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-              }) {
+              kiri::TGameScript::TPointer{
+                  [&driver](int x, int y) { driver.click(x, y); },
+                  [&driver](int x, int y) { driver.press(x, y); },
+                  [&driver](int x, int y) { driver.move(x, y); },
+                  [&driver](int x, int y) { driver.release(x, y); },
+                  [&driver] { driver.waitForFreshPress(); }}) {
         using kiri::TScriptLine;
         const auto named = [](const char* name, const TScriptLine& line) {
             std::vector<std::string> words{name};
             words.insert(words.end(), line.words.begin(), line.words.end());
             return words;
         };
-        for (const char* name : {"page", "phase", "flag", "slot", "verb"})
+        for (const char* name :
+             {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile"})
             runner.addCheck(name, [this, name, named](const TScriptLine& line) {
                 return script.expect(named(name, line));
             });
@@ -86,6 +89,12 @@ struct THeadlessGame {
         runner.addCommand("skip", [this](const TScriptLine& line) { script.skip(line.words); });
         runner.addCommand("newgame",
                           [this](const TScriptLine& line) { script.newgame(line.words); });
+        using TWord = void (kiri::TGameScript::*)(const std::vector<std::string>&);
+        for (const auto& [name, word] : {std::pair<const char*, TWord>{"verb", &kiri::TGameScript::verb},
+                                         {"clickcolor", &kiri::TGameScript::clickcolor},
+                                         {"drag", &kiri::TGameScript::drag},
+                                         {"dropcolor", &kiri::TGameScript::dropcolor}})
+            runner.addCommand(name, [this, word](const TScriptLine& line) { (script.*word)(line.words); });
         for (auto& [key, value] : script.stateMembers()) runner.addStateProvider(key, value);
     }
 
@@ -99,7 +108,8 @@ struct THeadlessGame {
 // The game in its window: the real machine's music, sounds and display.
 struct TWindowedGame {
     TWindowedGame(const kiri::TWindowedServices& services, const std::string& dataDir)
-        : game(services.app, story, services.music, services.sounds, dataDir, storedPictures()) {}
+        : game(services.app, story, services.music, services.sounds, dataDir, storedPictures(),
+               kiri::TDesktopServices{services.display, services.shell}) {}
 
     const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
     kiri::TGame game;

@@ -70,6 +70,7 @@ struct TInteractionGlobals {
     int verb = 0;
     int clickX = 0;
     int clickY = 0;
+    int draggedItem = 0;  // the item of the icon last picked up
 };
 
 // Display mode: 1 while the game fills the screen.

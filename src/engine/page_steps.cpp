@@ -194,15 +194,6 @@ void TStoryEngine::advancePage() {
     enterPage();
 }
 
-void TStoryEngine::mainclick() {
-    c_.Image1.cursor = crDefault;
-    if (phase() == phTyping) {
-        skipTyping();
-    } else if (phase() == phWaitClick) {
-        advancePage();
-    }
-}
-
 void TStoryEngine::loadScenePicture() {
     TSceneGlobals& sc = state_.scene;
     TGameState& gs = state_.gameState;

@@ -99,8 +99,6 @@ public:
     void waitClickStep();
     void skipTyping();
     void advancePage();
-    // The click on the scene or the strip, as far as the message strip answers it.
-    void mainclick();
 
     // ---- the loaders of the scene subsystem, called by their names
     void loadScenePicture();

@@ -55,11 +55,14 @@ void THeadlessDriver::mouse(TInputKind kind, int x, int y, TMouseButton button, 
     app_.deliver(e);
 }
 
+void THeadlessDriver::waitForFreshPress() {
+    if (!lastPress_) return;
+    const TMicros quiet = *lastPress_ + TInputRouter::kDoubleClickTime + 1 - clock_.now();
+    if (quiet > 0) runUntil([] { return false; }, (quiet + 999) / 1000);
+}
+
 void THeadlessDriver::press(int x, int y, TMouseButton button, TForm* form) {
-    if (lastPress_) {
-        const TMicros quiet = *lastPress_ + TInputRouter::kDoubleClickTime + 1 - clock_.now();
-        if (quiet > 0) runUntil([] { return false; }, (quiet + 999) / 1000);
-    }
+    waitForFreshPress();
     mouse(TInputKind::MouseDown, x, y, button, formOr(form));
     lastPress_ = clock_.now();
 }

@@ -46,6 +46,9 @@ public:
     // one would make a double click, the loop first runs until it would not (at
     // most 500 ms). dblclick() is the way to double-click.
     void press(int x, int y, TMouseButton button = TMouseButton::Left, TForm* form = nullptr);
+    // Runs the loop until a press now would be a fresh one, not the second of a
+    // double click.
+    void waitForFreshPress();
     void release(int x, int y, TMouseButton button = TMouseButton::Left, TForm* form = nullptr);
     void move(int x, int y, TForm* form = nullptr);
     void click(int x, int y, TForm* form = nullptr);

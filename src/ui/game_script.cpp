@@ -1,8 +1,11 @@
 #include "ui/game_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "engine/phases.h"
+#include "interaction/mask_palette.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "ui/main_window.h"
@@ -65,8 +68,73 @@ std::string found(const char* what, int value) {
 
 }  // namespace
 
-TGameScript::TGameScript(Tmainscreen& window, TRunUntil runUntil, TClick click)
-    : w_(window), runUntil_(std::move(runUntil)), click_(std::move(click)) {}
+TGameScript::TGameScript(Tmainscreen& window, TRunUntil runUntil, TPointer pointer)
+    : w_(window), runUntil_(std::move(runUntil)), pointer_(std::move(pointer)) {}
+
+void TGameScript::click(const TControl& control) {
+    const TRect r = control.boundsRect();
+    pointer_.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+TPoint TGameScript::firstPixelOf(const std::string& name, bool clicked) const {
+    const auto entry = std::find_if(kMaskPalette.begin(), kMaskPalette.end(),
+                                    [&name](const TMaskColour& c) { return c.name == name; });
+    if (entry == kMaskPalette.end()) throw EGameScriptError("no mask colour " + name);
+    const TBitmap& mask = w_.scene.hotspotMask;
+    const TRect scene = w_.Image1.boundsRect();
+    // A click counts only where the scene itself takes it: a label or a box may lie
+    // over it. A drop probes the mask under the icon's corner, whatever lies there.
+    for (int y = 0; y < std::min(mask.height(), scene.height()); ++y)
+        for (int x = 0; x < std::min(mask.width(), scene.width()); ++x)
+            if (mask.canvas().pixel(x, y) == entry->value &&
+                (!clicked || w_.controlAt({scene.left + x, scene.top + y}) == &w_.Image1))
+                return {scene.left + x, scene.top + y};
+    throw EGameScriptError("the scene has no " + name + " region that a click reaches");
+}
+
+void TGameScript::verb(const std::vector<std::string>& words) {
+    needWords(words, 1, 1, "verb look|get|hit|ask");
+    const std::pair<const char*, const TImage*> buttons[] = {
+        {"look", &w_.Imagelook}, {"get", &w_.Imageget}, {"hit", &w_.Imagehit}, {"ask", &w_.Imageask}};
+    for (const auto& [name, button] : buttons) {
+        if (words[0] != name) continue;
+        if (!button->visible()) throw EGameScriptError("the action panel is not showing");
+        click(*button);
+        return;
+    }
+    throw EGameScriptError("no verb " + words[0] + ": look, get, hit or ask");
+}
+
+void TGameScript::clickcolor(const std::vector<std::string>& words) {
+    needWords(words, 1, 1, "clickcolor NAME");
+    if (!w_.Image1.visible()) throw EGameScriptError("the scene is not showing");
+    const TPoint at = firstPixelOf(words[0], true);
+    pointer_.click(at.x, at.y);
+}
+
+void TGameScript::dragIcon(int item, int x, int y) {
+    if (item < 1 || item > kItemCount)
+        throw EGameScriptError("items run from 1 to " + std::to_string(kItemCount));
+    const TImage& icon = *w_.inv[static_cast<std::size_t>(item - 1)];
+    if (!icon.visible()) throw EGameScriptError("the icon of item " + std::to_string(item) + " is not showing");
+    // Grabbed in its middle, so the corner lands where the pointer is let go less that.
+    const int grabX = icon.width() / 2;
+    const int grabY = icon.height() / 2;
+    pointer_.press(icon.left() + grabX, icon.top() + grabY);
+    pointer_.move(x + grabX, y + grabY);
+    pointer_.release(x + grabX, y + grabY);
+}
+
+void TGameScript::drag(const std::vector<std::string>& words) {
+    needWords(words, 3, 3, "drag ITEM X Y");
+    dragIcon(number(words[0], "the item"), number(words[1], "x"), number(words[2], "y"));
+}
+
+void TGameScript::dropcolor(const std::vector<std::string>& words) {
+    needWords(words, 2, 2, "dropcolor ITEM NAME");
+    const TPoint at = firstPixelOf(words[1], false);
+    dragIcon(number(words[0], "the item"), at.x, at.y);
+}
 
 void TGameScript::until(const std::vector<std::string>& words) {
     constexpr const char* kUsage = "usage: until phase|page N [max MS]";
@@ -101,11 +169,18 @@ void TGameScript::advance(const std::vector<std::string>& words) {
             left);
         if (!met) break;
         if (settled()) return;
+        // A press right after the last one would wait for the double-click time,
+        // and the text may end meanwhile: wait first, then look again.
+        if (pointer_.settle) {
+            pointer_.settle();
+            if (settled()) return;
+            if ((phase != phTyping && phase != phWaitClick) || w_.application().paused()) continue;
+        }
         if (const TMessageBox* box = w_.application().openBox())
             throw EGameScriptError("a box is open: " + box->text);
         const int page = w_.gameState.currentPage();
         const int before = phase;
-        click_(w_.Image4);
+        click(w_.Image4);
         // A click that had to wait (behind a pause, or for the double-click time)
         // is delivered a moment later.
         const auto moved = [&] { return phase != before || w_.gameState.currentPage() != page; };
@@ -124,7 +199,7 @@ void TGameScript::skip(const std::vector<std::string>& words) {
         throw EGameScriptError("there is no title to skip to: " + found("phase", phase));
     // The middle of the picture: the title's box lies there, so a click that waited
     // out a pause into the title is lost on it rather than hiding the box.
-    click_(w_.Image2);
+    click(w_.Image2);
     if (!runUntil_([&] { return phase == phTitle; }, limit))
         throw EGameScriptError("the title did not show within " + std::to_string(limit) +
                                " ms: " + found("phase", phase));
@@ -135,9 +210,9 @@ void TGameScript::newgame(const std::vector<std::string>& words) {
     skip(words);
     const int& phase = w_.story.phase;
     // A click on the picture hid the box; the next shows it again.
-    if (!w_.openl1.visible()) click_(w_.Image2);
+    if (!w_.openl1.visible()) click(w_.Image2);
     // The click waits out a pause that the title began with.
-    click_(w_.openl1);
+    click(w_.openl1);
     if (!runUntil_([&] { return phase != phTitle; }, limit))
         throw EGameScriptError("a click on 初めから did not start a game within " +
                                std::to_string(limit) + " ms");
@@ -189,6 +264,19 @@ std::optional<std::string> TGameScript::expect(const std::vector<std::string>& w
         if (item->enabled() == yesNo(words[2])) return std::nullopt;
         return words[1] + (item->enabled() ? " is enabled" : " is disabled");
     }
+    if (check == "cursor") {
+        needWords(words, 2, 2, "expect cursor default|left|up|right|down");
+        const std::string shown = w_.arrows.cursorName();
+        if (shown == words[1]) return std::nullopt;
+        return "the scene's cursor is " + shown;
+    }
+    if (check == "file" || check == "nofile") {
+        needWords(words, 2, 2, "expect file|nofile PATH");
+        std::error_code ec;
+        const bool present = std::filesystem::exists(w_.dataDir + words[1], ec);
+        if (present == (check == "file")) return std::nullopt;
+        return words[1] + (present ? " exists" : " does not exist");
+    }
     throw EGameScriptError("no check " + check);
 }
 
@@ -228,6 +316,21 @@ std::vector<TGameScript::TStateMember> TGameScript::stateMembers() const {
                                                                           : "\"stopped\"");
          }},
         {"sound", [&w] { return jsonString(w.sound.lastSound()); }},
+        {"mask",
+         [&w] {
+             // The palette colours present in the current hotspot mask, in palette order.
+             const TBitmap& mask = w.scene.hotspotMask;
+             std::array<bool, kMaskPalette.size()> seen{};
+             for (int y = 0; y < mask.height(); ++y)
+                 for (int x = 0; x < mask.width(); ++x)
+                     if (const TMaskColour* c = findMaskColour(mask.canvas().pixel(x, y)))
+                         seen[static_cast<std::size_t>(c - kMaskPalette.data())] = true;
+             std::string out = "[";
+             for (std::size_t i = 0; i < seen.size(); ++i)
+                 if (seen[i]) out += (out.size() > 1 ? "," : "") + jsonString(std::string(kMaskPalette[i].name));
+             return out + "]";
+         }},
+        {"cursor", [&w] { return jsonString(w.arrows.cursorName()); }},
         {"visible",
          [&w] {
              std::string out = "[";

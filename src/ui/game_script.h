@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace kiri {
 
 class TControl;
@@ -27,12 +29,19 @@ class TGameScript {
 public:
     // Runs the loop until `done` holds or `limitMs` have passed; true if it held.
     using TRunUntil = std::function<bool(const std::function<bool()>& done, std::int64_t limitMs)>;
-    // Clicks the middle of a control as the player would.
-    using TClick = std::function<void(TControl& control)>;
+    // The pointer over the main window, at client points, as the player moves it.
+    struct TPointer {
+        std::function<void(int x, int y)> click;
+        std::function<void(int x, int y)> press;
+        std::function<void(int x, int y)> move;
+        std::function<void(int x, int y)> release;
+        // Lets the game run until a press would not make a double click (optional).
+        std::function<void()> settle;
+    };
 
     static constexpr std::int64_t kDefaultLimitMs = 60000;
 
-    TGameScript(Tmainscreen& window, TRunUntil runUntil, TClick click);
+    TGameScript(Tmainscreen& window, TRunUntil runUntil, TPointer pointer);
 
     // until phase N [max MS] | until page N [max MS]
     void until(const std::vector<std::string>& words);
@@ -44,9 +53,21 @@ public:
     void skip(const std::vector<std::string>& words);
     // newgame [max MS]: on to the title if it is not showing yet, then "初めから".
     void newgame(const std::vector<std::string>& words);
+    // verb look|get|hit|ask: clicks that button of the action panel.
+    void verb(const std::vector<std::string>& words);
+    // clickcolor NAME: clicks the first scene pixel, in reading order, whose hotspot
+    // colour is the palette colour NAME and where no other control lies over the scene.
+    void clickcolor(const std::vector<std::string>& words);
+    // drag ITEM X Y: drags the icon of ITEM so that its top-left corner lands at the
+    // window point X Y.
+    void drag(const std::vector<std::string>& words);
+    // dropcolor ITEM NAME: drags the icon of ITEM so that its corner lands on the
+    // first scene pixel of colour NAME.
+    void dropcolor(const std::vector<std::string>& words);
     // expect page N | phase N | flag K V | slot K V | verb N | visible CONTROL yes|no
-    // | caption CONTROL TEXT | enabled MENUITEM yes|no: nothing when it holds, else
-    // what was found instead.
+    // | caption CONTROL TEXT | enabled MENUITEM yes|no
+    // | cursor default|left|up|right|down | file PATH | nofile PATH (PATH in the data
+    // folder): nothing when it holds, else what was found instead.
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
     // The members of the game's `state` object, in order: each key with a function
     // that gives its JSON value.
@@ -58,7 +79,13 @@ public:
 private:
     Tmainscreen& w_;
     TRunUntil runUntil_;
-    TClick click_;
+    TPointer pointer_;
+
+    void click(const TControl& control);
+    void dragIcon(int item, int x, int y);
+    // The window point of the first mask pixel of a palette colour; for a click,
+    // the first that the scene itself would take.
+    TPoint firstPixelOf(const std::string& name, bool clicked) const;
 };
 
 }  // namespace kiri

@@ -4,7 +4,9 @@
 
 #include "engine/phases.h"
 #include "platform/application.h"
+#include "display/full_screen.h"
 #include "scene/title.h"
+#include "ui/save_dialog.h"
 
 namespace kiri {
 
@@ -90,7 +92,12 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
       sound(MediaPlayer1, sounds, TSoundMenu{BGMON1, BGMOFF1, ON1, OFF1}, dataDir,
             scene.endingTicks),
       engine(scenario, application, storyControls(),
-             TStoryState{gameState, playLayout, dataDir, story, scene, sound, display.fullScreen}) {
+             TStoryState{gameState, playLayout, dataDir, story, scene, sound, display.fullScreen}),
+      panel(TPlayContext{scenario, engine, gameState, story, scene, interaction, dataDir, Image1,
+                         {&Imagelook, &Imageget, &Imagehit, &Imageask}, storyControls().inv}),
+      drag(panel, application.screen),
+      arrows(panel, application.screen, *this, MainMenu2, display.fullScreen),
+      puzzles(panel, Edit1, Edit2, Label4) {
     buildLayout(pictures);
     MediaPlayer1.OnNotify = [this](TNotifyValue value) {
         sound.MediaPlayer1Notify(value);
@@ -124,6 +131,13 @@ TMouseMoveEvent Tmainscreen::moveHandler(void (Tmainscreen::*f)()) {
 TNotifyEvent Tmainscreen::engineHandler(void (TStoryEngine::*f)()) {
     return [this, f](TComponent&) {
         (engine.*f)();
+        followWork();
+    };
+}
+
+TNotifyEvent Tmainscreen::panelHandler(void (TActionPanel::*f)()) {
+    return [this, f](TComponent&) {
+        (panel.*f)();
         followWork();
     };
 }
@@ -205,10 +219,7 @@ void Tmainscreen::buildLayout(const TStoredPictures& pictures) {
         icon.hide();
     }
 
-    Image1.onClick = engineHandler(&TStoryEngine::mainclick);
-    Image1.onDblClick = Image1.onClick;
-    Image4.onClick = Image1.onClick;
-    Image4.onDblClick = Image1.onClick;
+    wirePlayEvents();
     Image2.onClick = engineHandler(&TStoryEngine::Image2Click);
     Image2.onDblClick = Image2.onClick;
     Image2.onMouseMove = moveHandler(&Tmainscreen::Image2MouseMove);
@@ -217,10 +228,61 @@ void Tmainscreen::buildLayout(const TStoredPictures& pictures) {
     openl1.onMouseMove = moveHandler(&Tmainscreen::openl1MouseMove);
     openl2.onMouseMove = moveHandler(&Tmainscreen::openl2MouseMove);
 
+    // Slots and full screen.
+    save.onClick = handler(&Tmainscreen::saveClick);
+    load.onClick = handler(&Tmainscreen::loadClick);
+    openl2.onClick = load.onClick;
+    B1.onClick = handler(&Tmainscreen::B1Click);
+    WindowW1.onClick = handler(&Tmainscreen::WindowW1Click);
+    Label1.onMouseMove = moveHandler(&Tmainscreen::labelmousemove);
+    onMouseMove = moveHandler(&Tmainscreen::FormMouseMove);
+    onClose = [this](TForm&, TCloseAction&) { FormClose(); };
+
     Timer1.setInterval(1);
     WindowW1.setEnabled(false);
     BGMON1.setEnabled(false);
     ON1.setEnabled(false);
+}
+
+// The player's means in free play: the panel, the scene and the strip, the item
+// icons and the two code boxes.
+void Tmainscreen::wirePlayEvents() {
+    Imagelook.onClick = panelHandler(&TActionPanel::lc);
+    Imageget.onClick = panelHandler(&TActionPanel::gc);
+    Imagehit.onClick = panelHandler(&TActionPanel::hc);
+    Imageask.onClick = panelHandler(&TActionPanel::ac);
+    Image1.onMouseDown = [this](TComponent&, TMouseButton, TShiftState, int x, int y) {
+        panel.mainMD(x, y);
+    };
+    Image1.onMouseMove = [this](TComponent&, TShiftState, int x, int y) { arrows.ONMM(x, y); };
+    Image1.onClick = panelHandler(&TActionPanel::mainclick);
+    Image1.onDblClick = Image1.onClick;
+    Image4.onClick = Image1.onClick;
+    Image4.onDblClick = Image1.onClick;
+    for (const auto& icon : inv) {
+        icon->onMouseDown = [this](TComponent& sender, TMouseButton button, TShiftState, int x,
+                                   int y) {
+            drag.dgstart(static_cast<TImage&>(sender), button, x, y);
+            followWork();
+        };
+        icon->onMouseMove = [this](TComponent& sender, TShiftState, int x, int y) {
+            drag.dgmove(static_cast<TImage&>(sender), x, y);
+        };
+        icon->onMouseUp = [this](TComponent& sender, TMouseButton button, TShiftState, int, int) {
+            drag.dgstop(static_cast<TImage&>(sender), button);
+            followWork();
+        };
+    }
+    Edit1.onKeyDown = [this](TComponent&, TKey& key, TShiftState) {
+        puzzles.Edit1KeyDown(key);
+        followWork();
+    };
+    Edit2.onKeyDown = [this](TComponent&, TKey& key, TShiftState) {
+        puzzles.Edit2KeyDown(key);
+        followWork();
+    };
+    Edit1.onKeyPress = [](TComponent&, char32_t& key) { TCodePuzzles::EditKeyPress(key); };
+    Edit2.onKeyPress = Edit1.onKeyPress;
 }
 
 void Tmainscreen::FormCreate() {
@@ -321,6 +383,7 @@ void Tmainscreen::FormCreate() {
         icon.hint = kInventoryHints[i];
         icon.showHint = true;
     }
+    app.onShowHint = &TItemDrag::showItemHint;
     app.showHint = true;
     // 19
     interaction.clickX = 0;
@@ -368,6 +431,36 @@ void Tmainscreen::openl1MouseMove() {
 
 void Tmainscreen::openl2MouseMove() {
     lightCaption(openl2, openl1);
+}
+
+// ---- slots and full screen
+
+void Tmainscreen::saveClick() {
+    if (SaveD != nullptr) SaveD->openForSaving();
+}
+
+void Tmainscreen::loadClick() {
+    if (SaveD != nullptr) SaveD->openForLoading();
+}
+
+void Tmainscreen::B1Click() {
+    if (screenMode != nullptr) screenMode->enterFullScreen();
+}
+
+void Tmainscreen::WindowW1Click() {
+    if (screenMode != nullptr) screenMode->leaveFullScreen();
+}
+
+void Tmainscreen::FormClose() {
+    if (screenMode != nullptr) screenMode->FormClose();
+}
+
+void Tmainscreen::labelmousemove() {
+    if (screenMode != nullptr) screenMode->showMenuBar();
+}
+
+void Tmainscreen::FormMouseMove() {
+    if (screenMode != nullptr) screenMode->hideMenuBar();
 }
 
 }  // namespace kiri

@@ -14,6 +14,10 @@
 #include "engine/globals.h"
 #include "engine/scenario.h"
 #include "engine/story_engine.h"
+#include "interaction/action_panel.h"
+#include "items/code_puzzles.h"
+#include "items/item_drag.h"
+#include "items/pointer_feedback.h"
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -27,6 +31,9 @@
 #include "ui/posted_work.h"
 
 namespace kiri {
+
+class TFullScreen;
+class TSaveD;
 
 // The pictures stored with the window: its icon and the inventory icons, each
 // 32x32 pixels in TBitmap's row layout. The program hands in its built-in ones; an
@@ -112,6 +119,10 @@ public:
     TMediaPlayer MediaPlayer1;
     TSoundSystem sound;
     TStoryEngine engine;
+    TActionPanel panel;
+    TItemDrag drag;
+    TPointerArrows arrows;
+    TCodePuzzles puzzles;
 
     const TScenario& scenario() const { return scenario_; }
 
@@ -124,12 +135,27 @@ public:
     void openl1MouseMove();
     void openl2MouseMove();
 
+    // ---- the slot dialog and full-screen mode, which the program hands in (TGame)
+    TSaveD* SaveD = nullptr;
+    TFullScreen* screenMode = nullptr;
+    void saveClick();
+    void loadClick();
+    void B1Click();
+    void WindowW1Click();
+    void FormClose();
+    // The pointer in the top strip (Label1) or over the bare window: the menu bar
+    // of full-screen mode comes and goes.
+    void labelmousemove();
+    void FormMouseMove();
+
 private:
     // A handler of the window's events: runs `f`, then lets Timer1 follow the work.
     TNotifyEvent handler(void (Tmainscreen::*f)());
     TMouseMoveEvent moveHandler(void (Tmainscreen::*f)());
     TNotifyEvent engineHandler(void (TStoryEngine::*f)());
     TNotifyEvent soundHandler(void (TSoundSystem::*f)());
+    TNotifyEvent panelHandler(void (TActionPanel::*f)());
+    void wirePlayEvents();
     // Timer1 runs only while the engine has timed work (see timerWanted).
     void followWork();
     void buildLayout(const TStoredPictures& pictures);

@@ -70,7 +70,7 @@ TEST_F(MessageStrip, TypedAndShownWholeTheWaitIconFollowsTheText) {
         EXPECT_EQ(h.s().messageTop, 5);
 
         enterText(c.bytes);
-        h.w().engine.mainclick();  // a click during typing shows the text at once
+        h.w().panel.mainclick();  // a click during typing shows the text at once
         EXPECT_EQ(h.phase(), phShowAll);
         EXPECT_EQ(h.s().lineCount, c.lines);
         h.w().engine.showAllStep();

@@ -168,6 +168,46 @@ TEST_F(SdlDriverTest, TheCloseButtonClosesTheFormButWaitsForAPause) {
     EXPECT_EQ(driver.windowOf(&form), nullptr);
 }
 
+TEST_F(SdlDriverTest, ADialogIsAWindowOfItsOwnThatItsCloseButtonHides) {
+    TForm dialog{app, "dialog"};
+    dialog.setCaption("SAVE&LOAD");
+    dialog.setClientSize(421, 122);
+    dialog.setBorderStyle(TBorderStyle::Dialog);
+    dialog.setBorderIcons(biSystemMenu);
+    dialog.setFormStyle(TFormStyle::StayOnTop);
+    dialog.setPosition(TPosition::ScreenCenter);
+    int asked = 0;
+    dialog.onClose = [&](TForm&, TCloseAction&) { ++asked; };
+    driver.step(0);
+    EXPECT_EQ(driver.windowOf(&dialog), nullptr);
+
+    dialog.show();
+    driver.step(0);
+    TSdlWindow* window = driver.windowOf(&dialog);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, driver.windowOf(&form));
+    SDL_Window* sdl = SDL_GetWindowFromID(window->id());
+    EXPECT_STREQ(SDL_GetWindowTitle(sdl), "SAVE&LOAD");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    EXPECT_EQ(width, 421 * kScale);
+    EXPECT_EQ(height, 122 * kScale);
+    EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_ALWAYS_ON_TOP, 0u);
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = window->id();
+    push(close);
+    driver.step(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_EQ(driver.windowOf(&dialog), nullptr);
+    // Only the main window's close ends the game.
+    EXPECT_FALSE(app.terminated());
+}
+
 TEST_F(SdlDriverTest, WorkPostedFromAnotherThreadRunsOnTheGameThreadBetweenPauses) {
     std::thread::id ranOn;
     std::thread([post = driver.poster(), &ranOn] {

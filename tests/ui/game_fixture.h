@@ -173,15 +173,20 @@ struct TGameHarness {
         e.time = clock.now();
         app.deliver(e);  // input arms the next idle call, as any handler's does
     }
+    // Mouse input at a point of the window's client area.
+    void mouse(TInputKind kind, int x, int y, TMouseButton button = TMouseButton::Left) {
+        TInputEvent e = mouseEvent(kind, w(), x, y + w().menuBarHeight(), button);
+        e.time = clock.now();
+        app.deliver(e);
+    }
+    void clickAt(int x, int y) {
+        mouse(TInputKind::MouseMove, x, y);
+        mouse(TInputKind::MouseDown, x, y);
+        mouse(TInputKind::MouseUp, x, y);
+    }
     void click(TControl& control) {
         const TRect r = control.boundsRect();
-        const int x = (r.left + r.right) / 2;
-        const int y = (r.top + r.bottom) / 2 + w().menuBarHeight();
-        for (TInputKind kind : {TInputKind::MouseDown, TInputKind::MouseUp}) {
-            TInputEvent e = mouseEvent(kind, w(), x, y);
-            e.time = clock.now();
-            app.deliver(e);
-        }
+        clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     std::string errorText() const {
         const TMessageBox* box = app.openBox();

@@ -30,10 +30,16 @@ TGameScript scriptFor(TGameHarness& h) {
         }
         return true;
     };
-    return TGameScript(h.w(), runUntil, [&h](TControl& control) {
-        h.runFor(500);
-        h.click(control);
-    });
+    const auto at = [&h](TInputKind kind) {
+        return [&h, kind](int x, int y) { h.mouse(kind, x, y); };
+    };
+    return TGameScript(h.w(), runUntil,
+                       {[&h](int x, int y) {
+                            h.runFor(500);
+                            h.clickAt(x, y);
+                        },
+                        at(TInputKind::MouseDown), at(TInputKind::MouseMove),
+                        at(TInputKind::MouseUp), {}});
 }
 
 TEST(GameScript, ChecksTheStateAndSaysWhatItFound) {
@@ -131,7 +137,7 @@ TEST(GameScript, StateIsOneJsonObject) {
               "\"slots\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"verb\":0,\"playLayout\":0,"
               "\"musicOn\":1,\"effectsOn\":1,\"music\":\"" +
                   dir + "bgm1.mid\",\"musicMode\":\"playing\",\"sound\":\"" + dir +
-                  "logo.wav\",\"visible\":[\"Image2\",\"Image5\",\"Label1\",\"openl1\","
+                  "logo.wav\",\"mask\":[],\"cursor\":\"default\",\"visible\":[\"Image2\",\"Image5\",\"Label1\",\"openl1\","
                   "\"openl2\"]}");
 }
 
@@ -173,19 +179,22 @@ TEST(GameScript, TheShippedGameStartsAndPlaysIntoTheStory) {
             app.advance();
         }
     };
-    const auto click = [&](TControl& control) {
+    const auto mouse = [&](TInputKind kind, int x, int y) {
+        TInputEvent e = mouseEvent(kind, game.mainscreen, x, y + game.mainscreen.menuBarHeight());
+        e.time = clock.now();
+        app.deliver(e);
+    };
+    const auto at = [&](TInputKind kind) { return [&, kind](int x, int y) { mouse(kind, x, y); }; };
+    const auto click = [&](int x, int y) {
         while (app.answerBox(TModalResult::Ok)) {
         }
         clock.advanceTo(clock.now() + millis(500));
-        const TRect r = control.boundsRect();
-        for (TInputKind kind : {TInputKind::MouseDown, TInputKind::MouseUp}) {
-            TInputEvent e = mouseEvent(kind, game.mainscreen, (r.left + r.right) / 2,
-                                       (r.top + r.bottom) / 2 + game.mainscreen.menuBarHeight());
-            e.time = clock.now();
-            app.deliver(e);
-        }
+        mouse(TInputKind::MouseDown, x, y);
+        mouse(TInputKind::MouseUp, x, y);
     };
-    TGameScript script(game.mainscreen, runUntil, click);
+    TGameScript script(game.mainscreen, runUntil,
+                       {click, at(TInputKind::MouseDown), at(TInputKind::MouseMove),
+                        at(TInputKind::MouseUp), {}});
     script.until({"phase", "21"});
     EXPECT_EQ(script.expect({"enabled", "BGMB1", "yes"}), std::nullopt);
     script.newgame({});

@@ -1,0 +1,137 @@
+#include "items/pointer_feedback.h"
+
+#include <array>
+
+#include "interaction/action_panel.h"
+#include "interaction/mask_palette.h"
+#include "interaction/verbs.h"
+#include "platform/cursor_file.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/screen.h"
+
+namespace kiri {
+
+namespace {
+
+using namespace mask;
+
+// A row holds when the flag it names is 1; flag 0 means no condition, and
+// kCloseUp stands for "the study's close-up has been shown".
+constexpr int kCloseUp = -1;
+
+struct TArrowRow {
+    std::array<int, 5> rooms;  // 0 ends the list
+    std::array<TColor, 2> colours;
+    int flag;
+    TArrow arrow;
+};
+
+constexpr TColor kNone = clInvalid;
+
+constexpr TArrowRow kArrowRows[] = {
+    {{1}, {red0, kNone}, 1, TArrow::left},
+    {{1}, {green0, kNone}, 0, TArrow::down},
+    {{1}, {red1, kNone}, 0, TArrow::left},
+    {{1}, {red2, kNone}, 0, TArrow::up},
+    {{1}, {red3, red4}, 0, TArrow::right},
+    {{2, 3, 5, 6, 11}, {cyan, kNone}, 0, TArrow::down},
+    {{4}, {darkBlue, kNone}, 0, TArrow::down},
+    {{4}, {blue4, kNone}, 4, TArrow::up},
+    {{4}, {cyan, kNone}, 0, TArrow::down},
+    {{7}, {red0, kNone}, 0, TArrow::up},
+    {{7}, {blue0, kNone}, 0, TArrow::left},
+    {{8}, {red0, kNone}, 8, TArrow::down},
+    {{8}, {cyan, kNone}, 0, TArrow::down},
+    {{9}, {red4, kNone}, 23, TArrow::right},
+    {{9}, {blue4, kNone}, 16, TArrow::left},
+    {{9}, {blue5, kNone}, 0, TArrow::left},
+    {{10}, {red4, cyan}, 0, TArrow::down},
+    {{12}, {red0, kNone}, kCloseUp, TArrow::left},
+    {{12}, {red5, kNone}, 0, TArrow::up},
+    {{12}, {blue3, kNone}, 19, TArrow::up},
+    {{21, 22, 30, 37}, {cyan, kNone}, 0, TArrow::down},
+    {{23, 24}, {red5, cyan}, 0, TArrow::down},
+    {{31, 32}, {dimRed, cyan}, 0, TArrow::down},
+    {{33}, {red0, kNone}, 21, TArrow::up},
+    {{33}, {magenta, kNone}, 0, TArrow::right},
+    {{33}, {blue4, kNone}, 0, TArrow::left},
+};
+
+constexpr int kCarKey = 12;
+
+bool listed(const std::array<int, 5>& rooms, int room) {
+    for (const int r : rooms)
+        if (r == room && r != 0) return true;
+    return false;
+}
+
+bool roomHasArrows(int room) {
+    for (const TArrowRow& row : kArrowRows)
+        if (listed(row.rooms, room)) return true;
+    return false;
+}
+
+}  // namespace
+
+const char* arrowFile(TArrow arrow) {
+    constexpr const char* kFiles[] = {"left.ani", "up.ani", "right.ani", "down.ani"};
+    return kFiles[static_cast<int>(arrow)];
+}
+
+const char* arrowName(TArrow arrow) {
+    constexpr const char* kNames[] = {"left", "up", "right", "down"};
+    return kNames[static_cast<int>(arrow)];
+}
+
+TPointerFeedback pointerFeedback(int room, TColor colour, const TGameState& gameState,
+                                 int closeUpShown) {
+    using TKind = TPointerFeedback::TKind;
+    if (!roomHasArrows(room)) return {};
+    // Once the car key is held the hallway's ways out no longer point anywhere.
+    if (room == 1 && gameState.item(kCarKey) == 1) return {};
+    for (const TArrowRow& row : kArrowRows) {
+        if (!listed(row.rooms, room) || (row.colours[0] != colour && row.colours[1] != colour))
+            continue;
+        const int condition = row.flag == kCloseUp ? closeUpShown
+                              : row.flag == 0      ? 1
+                                                   : gameState.flag(row.flag);
+        if (condition != 1) return {};
+        return {TKind::arrow, row.arrow};
+    }
+    return {TKind::reset};
+}
+
+void TPointerArrows::ONMM(int x, int y) {
+    // In full screen the menu bar shows only while the pointer is in the top strip.
+    if (fullScreen_ == 1) window_.setMenu(&fullScreenMenu_);
+    const TPlayContext& c = panel_.context();
+    if (c.interaction.verb != vbLook) return;
+    const TPointerFeedback feedback =
+        pointerFeedback(panel_.currentRoom(), c.scene.hotspotMask.canvas().pixel(x, y), c.gameState,
+                        c.interaction.closeUpShown);
+    switch (feedback.kind) {
+        case TPointerFeedback::TKind::keep:
+            break;
+        case TPointerFeedback::TKind::reset:
+            c.Image1.cursor = crDefault;
+            break;
+        case TPointerFeedback::TKind::arrow:
+            // Between two arrow regions the first arrow stays.
+            if (c.Image1.cursor == kCustomCursor) break;
+            // A file that cannot be read clears the entry: the standard arrow shows.
+            screen_.setCustomCursor(kCustomCursor,
+                                    loadCursorFromFile(c.dataDir + arrowFile(feedback.arrow)));
+            loaded_ = feedback.arrow;
+            c.Image1.cursor = kCustomCursor;
+            break;
+    }
+}
+
+std::string TPointerArrows::cursorName() const {
+    const TImage& scene = panel_.context().Image1;
+    if (scene.cursor == kCustomCursor) return arrowName(loaded_);
+    return scene.cursor == crDefault ? "default" : std::to_string(scene.cursor);
+}
+
+}  // namespace kiri

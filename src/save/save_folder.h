@@ -1,0 +1,23 @@
+// Where the saves live: the folder "save" inside the data folder, as the game has
+// always kept them, unless the data folder cannot be written (an installed copy);
+// then the player's own data folder holds them.
+#pragma once
+
+#include <string>
+
+namespace kiri {
+
+// $XDG_DATA_HOME/kirimiya/, or ~/.local/share/kirimiya/ when that is not set; empty
+// when neither is known. Ends with a separator.
+std::string userSaveFolder();
+
+// `dataDir` + "save/" when that folder can be written, or can be made because the
+// data folder can be written; otherwise `userFolder`. Creates nothing. Both
+// folders end with a separator.
+std::string chooseSaveFolder(const std::string& dataDir, const std::string& userFolder);
+
+// Makes the folder (and the folders above it) when it is missing; throws the
+// platform's file-creation error for `fileName` when it cannot.
+void makeSaveFolder(const std::string& folder, const std::string& fileName);
+
+}  // namespace kiri
