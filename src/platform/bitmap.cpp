@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -113,9 +114,16 @@ void TBitmap::assign(const TBitmap& other) {
 void TBitmap::loadFromFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw fileOpenError(fileName);
-    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    if (in.bad()) throw streamReadError();
+    // One read of the whole file: pictures are read at every scene change. A
+    // folder opens but has no size to read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) throw streamReadError();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw streamReadError();
+    in.seekg(0);
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(file.data()), size)) throw streamReadError();
     TBitmap decoded = decodeBmp(file);
     width_ = decoded.width_;
     height_ = decoded.height_;

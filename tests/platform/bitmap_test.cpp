@@ -1,9 +1,15 @@
 #include "platform/bitmap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include "platform/bmp_codec.h"
+#include "platform/errors.h"
 
 namespace kiri {
 namespace {
@@ -63,6 +69,28 @@ TEST(Bitmap, CopiesKeepTheirOwnCanvas) {
     TBitmap c = std::move(b);
     c.canvas().fillRect({1, 1, 2, 2});
     EXPECT_EQ(c.canvas().pixel(1, 1), clRed);
+}
+
+// A picture file is read whole; what cannot be read leaves the bitmap as it was.
+TEST(Bitmap, LoadsAFileAndRefusesAFolderOrAMissingFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kiri-bitmap-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    TBitmap picture(3, 2);
+    picture.canvas().setPixel(2, 1, 0x123456);
+    const std::vector<std::uint8_t> bytes = encodeBmp24(picture);
+    std::ofstream(dir / "p.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    TBitmap target(5, 5);
+    target.loadFromFile((dir / "p.bmp").string());
+    EXPECT_EQ(target.width(), 3);
+    EXPECT_EQ(target.canvas().pixel(2, 1), 0x123456u);
+    for (const std::filesystem::path& bad : {dir, dir / "missing.bmp"}) {
+        EXPECT_THROW(target.loadFromFile(bad.string()), EPlatformError) << bad;
+        EXPECT_EQ(target.width(), 3);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Canvas, FillRectClipsAndHonoursAClearBrush) {
