@@ -329,8 +329,8 @@ void Tmainscreen::FormCreate() {
     // 8
     scene.hotspotMask = TBitmap();
     scene.hotspotMask.loadFromFile(dataDir + "logo.bmp");
-    scene.sceneCopy = TBitmap();
-    scene.sceneCopy.loadFromFile(dataDir + "logo.bmp");
+    // The same picture twice: read once, copied, as the first frame waits for it.
+    scene.sceneCopy = scene.hotspotMask;
     scene.animFrame1 = TBitmap(170, 90);
     scene.animFrame2 = TBitmap(170, 90);
     scene.sceneRect = {0, 0, 480, 360};
