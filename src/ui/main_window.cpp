@@ -421,7 +421,7 @@ void Tmainscreen::Image7Click() {
 
 void Tmainscreen::Image2MouseMove() {
     // In full screen the menu bar goes away as the pointer leaves the top strip.
-    if (display.fullScreen == 1) setMenu(&MainMenu2);
+    FormMouseMove();
     if (story.phase == phTitle) whitenCaptions(openl1, openl2);
 }
 
