@@ -85,22 +85,8 @@ void TStoryEngine::loadEndingPictures() {
 // items as the window's creation cleared them.
 void TStoryEngine::openl1Click() {
     tryLoad([this] { state_.sound.startNewGameMusic(); });
-    c_.Image5.hide();
-    c_.Image5.setWidth(320);
-    c_.Image5.setHeight(480);
-    c_.openl1.hide();
-    c_.openl2.hide();
-    c_.Image2.hide();
-    c_.form.setColor(clBlack);
-    for (TImage* image : {&c_.Image2, &c_.Image3}) {
-        image->setWidth(480);
-        image->setHeight(360);
-    }
-    for (TImage* image : {&c_.Image4, &c_.imageact, &c_.Imagelook, &c_.Imageask, &c_.Imagehit,
-                          &c_.Imageget, &c_.Imageitem})
-        image->show();
-    state_.scene.hotspotMask = TBitmap();
-    state_.scene.sceneCopy = TBitmap();
+    // The same layout that page entry would set up for a game not yet in play.
+    switchToPlayLayout();
     state_.gameState.currentPage() = 16;
     phase() = phIdle;
     enterPage();
