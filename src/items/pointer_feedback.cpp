@@ -6,7 +6,6 @@
 #include "interaction/mask_palette.h"
 #include "interaction/verbs.h"
 #include "platform/cursor_file.h"
-#include "platform/form.h"
 #include "platform/image.h"
 #include "platform/screen.h"
 
@@ -103,8 +102,6 @@ TPointerFeedback pointerFeedback(int room, TColor colour, const TGameState& game
 }
 
 void TPointerArrows::ONMM(int x, int y) {
-    // In full screen the menu bar shows only while the pointer is in the top strip.
-    if (fullScreen_ == 1) window_.setMenu(&fullScreenMenu_);
     const TPlayContext& c = panel_.context();
     if (c.interaction.verb != vbLook) return;
     const TPointerFeedback feedback =

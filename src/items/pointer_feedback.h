@@ -12,8 +12,6 @@
 namespace kiri {
 
 class TActionPanel;
-class TForm;
-class TMainMenu;
 class TScreen;
 
 enum class TArrow { left, up, right, down };
@@ -45,13 +43,7 @@ public:
     // The arrows go into this entry of the screen's custom cursor list.
     static constexpr TCursor kCustomCursor = 1;
 
-    TPointerArrows(TActionPanel& panel, TScreen& screen, TForm& window, TMainMenu& fullScreenMenu,
-                   const int& fullScreen)
-        : panel_(panel),
-          screen_(screen),
-          window_(window),
-          fullScreenMenu_(fullScreenMenu),
-          fullScreen_(fullScreen) {}
+    TPointerArrows(TActionPanel& panel, TScreen& screen) : panel_(panel), screen_(screen) {}
 
     void ONMM(int x, int y);
 
@@ -61,9 +53,6 @@ public:
 private:
     TActionPanel& panel_;
     TScreen& screen_;
-    TForm& window_;
-    TMainMenu& fullScreenMenu_;
-    const int& fullScreen_;
     TArrow loaded_ = TArrow::left;
 };
 

@@ -96,7 +96,7 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
       panel(TPlayContext{scenario, engine, gameState, story, scene, interaction, dataDir, Image1,
                          {&Imagelook, &Imageget, &Imagehit, &Imageask}, storyControls().inv}),
       drag(panel, application.screen),
-      arrows(panel, application.screen, *this, MainMenu2, display.fullScreen),
+      arrows(panel, application.screen),
       puzzles(panel, Edit1, Edit2, Label4) {
     buildLayout(pictures);
     MediaPlayer1.OnNotify = [this](TNotifyValue value) {
@@ -254,7 +254,11 @@ void Tmainscreen::wirePlayEvents() {
     Image1.onMouseDown = [this](TComponent&, TMouseButton, TShiftState, int x, int y) {
         panel.mainMD(x, y);
     };
-    Image1.onMouseMove = [this](TComponent&, TShiftState, int x, int y) { arrows.ONMM(x, y); };
+    Image1.onMouseMove = [this](TComponent&, TShiftState, int x, int y) {
+        // In full screen the menu bar goes away as the pointer leaves the top strip.
+        FormMouseMove();
+        arrows.ONMM(x, y);
+    };
     Image1.onClick = panelHandler(&TActionPanel::mainclick);
     Image1.onDblClick = Image1.onClick;
     Image4.onClick = Image1.onClick;
