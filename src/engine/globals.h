@@ -1,5 +1,6 @@
-// The engine globals of the game, one struct per subsystem. The main window owns
-// one instance of each; nothing else keeps game state. The values here are the
+// The engine globals of the game, one struct per subsystem (the scene's own is in
+// scene/scene_globals.h). The main window owns one instance of each; nothing else
+// keeps game state. The values here are the
 // start values that the window's creation gives them again, step by step.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/types.h"
+#include "scene/scene_globals.h"
 
 namespace kiri {
 
@@ -39,28 +41,6 @@ struct TStoryGlobals {
     int waitFrame = 0;
     int waitIconX = 0;
     int waitIconY = 0;
-};
-
-// Scene presentation: the work bitmaps, the idle animation, logo, opening and ending.
-struct TSceneGlobals {
-    TBitmap hotspotMask;
-    TBitmap sceneCopy;
-    TBitmap animFrame1;
-    TBitmap animFrame2;
-    TRect sceneRect{0, 0, 480, 360};
-    int pendingAnim = 0;
-    int activeAnim = 0;
-    int animTick = 0;
-    int logoFadeDown = 1;
-    int logoLevel = 55;
-    int logoStep = 5;
-    int logoTurned = 0;
-    int openingPicture = 2;
-    int openingLoad = 1;
-    int openingStep = 0;
-    int endingPicture = 2;
-    int endingTicks = 0;  // not 0 once the ending has begun; page entry then stops
-    int endingStage = 0;
 };
 
 // Player interaction: the chosen action and the last probe point.

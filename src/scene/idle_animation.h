@@ -3,7 +3,7 @@
 // do portraits 25 (kind 2) and 19 (kind 3).
 #pragma once
 
-#include "engine/globals.h"
+#include "scene/scene_globals.h"
 
 namespace kiri {
 

@@ -1,7 +1,7 @@
 // The start-up logo: it brightens out of black, then darkens back into it.
 #pragma once
 
-#include "engine/globals.h"
+#include "scene/scene_globals.h"
 #include "scene/timed_step.h"
 
 namespace kiri {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/globals.h"
+#include "scene/scene_globals.h"
 #include "scene/timed_step.h"
 
 namespace kiri {
