@@ -1,7 +1,7 @@
 // The engine globals of the game, one struct per subsystem (the scene's own is in
 // scene/scene_globals.h). The main window owns one instance of each; nothing else
-// keeps game state. The values here are the
-// start values that the window's creation gives them again, step by step.
+// keeps game state. The values here are the start values that the window's
+// creation gives them again.
 #pragma once
 
 #include <array>

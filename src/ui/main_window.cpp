@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "display/full_screen.h"
 #include "engine/phases.h"
 #include "platform/application.h"
-#include "display/full_screen.h"
 #include "scene/title.h"
 #include "ui/save_dialog.h"
 
@@ -93,8 +93,16 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
             scene.endingTicks),
       engine(scenario, application, storyControls(),
              TStoryState{gameState, playLayout, dataDir, story, scene, sound, display.fullScreen}),
-      panel(TPlayContext{scenario, engine, gameState, story, scene, interaction, dataDir, Image1,
-                         {&Imagelook, &Imageget, &Imagehit, &Imageask}, storyControls().inv}),
+      panel(TPlayContext{scenario,
+                         engine,
+                         gameState,
+                         story,
+                         scene,
+                         interaction,
+                         dataDir,
+                         Image1,
+                         {&Imagelook, &Imageget, &Imagehit, &Imageask},
+                         storyControls().inv}),
       drag(panel, application.screen),
       arrows(panel, application.screen),
       puzzles(panel, Edit1, Edit2, Label4) {
@@ -289,35 +297,51 @@ void Tmainscreen::wirePlayEvents() {
     Edit2.onKeyPress = Edit1.onKeyPress;
 }
 
+// The window's creation: every start value from the globals' own definitions, then
+// the window, the loop's hooks, the pictures the logo and the panel need, and the
+// logo's sound.
 void Tmainscreen::FormCreate() {
-    TApplication& app = application();
-    // 1
+    startValues();
+    setUpWindow();
+    hookIntoLoop();
+    loadLogo();
+    setUpStrip();
+    loadPanelPictures();
+    giveItemsTheirHints();
+    clearScreens();
+    sound.playSound("logo.wav");
+}
+
+void Tmainscreen::startValues() {
+    gameState = TGameState{};
+    story = TStoryGlobals{};
+    scene = TSceneGlobals{};
+    interaction = TInteractionGlobals{};
+    display = TDisplayGlobals{};
+    sound.globals = TSoundGlobals{};
+}
+
+void Tmainscreen::setUpWindow() {
     BGMB1.setEnabled(false);
-    scene.openingPicture = 2;
-    scene.openingLoad = 1;
-    scene.openingStep = 0;
-    scene.pendingAnim = 0;
-    scene.activeAnim = 0;
-    scene.animTick = 0;
     BGMON1.setEnabled(false);
     BGMOFF1.setEnabled(true);
-    // 2: the logo and the title fill the window
+    // The logo and the title fill the window.
     Image3.setWidth(640);
     Image3.setHeight(480);
     Image2.setBounds(0, 0, 640, 480);
-    // 3
     Edit1.setColor(rgb(0x14, 0x14, 0x14));
-    // 4: dataDir is the driver's
-    gameState.slotMode() = 0;
-    // 5
     setPosition(TPosition::ScreenCenter);
     setClientHeight(480);
     setClientWidth(640);
     setFormStyle(TFormStyle::StayOnTop);
     setWindowState(TWindowState::Normal);
     setBorderStyle(TBorderStyle::Single);
-    display.fullScreen = 0;
-    // 6: a page step pending keeps the idle calls coming; a failed one is skipped
+    setColor(clBlack);
+}
+
+void Tmainscreen::hookIntoLoop() {
+    TApplication& app = application();
+    // A page step pending keeps the idle calls coming; a failed one is skipped.
     app.onIdle = [this](bool& done) {
         engine.appIdle(done);
         followWork();
@@ -326,30 +350,19 @@ void Tmainscreen::FormCreate() {
         if (source == TStepSource::Idle) engine.idleStepFailed();
         followWork();
     };
-    // 7
-    story.phase = phLogo;
-    story.wipeStep = 1;
-    gameState.currentPage() = 0;
-    // 8
-    scene.hotspotMask = TBitmap();
+    app.onShowHint = &TItemDrag::showItemHint;
+    app.showHint = true;
+}
+
+void Tmainscreen::loadLogo() {
     scene.hotspotMask.loadFromFile(dataDir + "logo.bmp");
     // The same picture twice: read once, copied, as the first frame waits for it.
     scene.sceneCopy = scene.hotspotMask;
     scene.animFrame1 = TBitmap(170, 90);
     scene.animFrame2 = TBitmap(170, 90);
-    scene.sceneRect = {0, 0, 480, 360};
-    // 9
-    story.speakerTags = {"", "【みお】", "【葉月】", "【正隆】", "【？？】", "【？？】"};
-    interaction.sequenceCounters = {};
-    // 10
-    story.textLeft = 5;
-    story.textTop = 5;
-    story.penX = 5;
-    story.penY = 5;
-    story.messageTop = 5;
-    story.typePos = 1;
-    story.fontSize = 13;
-    // 11
+}
+
+void Tmainscreen::setUpStrip() {
     TCanvas& strip = Image4.canvas();
     strip.font.setSizePoints(story.fontSize);
     strip.font.color = clWhite;
@@ -359,60 +372,33 @@ void Tmainscreen::FormCreate() {
     sizeFont.setSizePoints(story.fontSize);
     sizelabel.setFont(sizeFont);
     sizelabel.setBounds(600, 400, 20, 12);
-    story.lineBytes = 52;
-    // 12
-    strip.brush.color = clBlack;
-    strip.fillRect({0, 0, Image4.width(), Image4.height()});
-    // 13
-    sound.globals.musicOn = 1;
-    // 14
+}
+
+void Tmainscreen::loadPanelPictures() {
     imageact.picture().loadFromFile(dataDir + "act.bmp");
     Imagelook.picture().loadFromFile(dataDir + "look1.bmp");
     Imageget.picture().loadFromFile(dataDir + "get1.bmp");
     Imagehit.picture().loadFromFile(dataDir + "hit1.bmp");
     Imageask.picture().loadFromFile(dataDir + "ask1.bmp");
     Imageitem.picture().loadFromFile(dataDir + "item.bmp");
-    // 15
-    setColor(clBlack);
-    // 16
-    for (std::size_t i = 0; i < story.waitIcons.size(); ++i) {
-        story.waitIcons[i] = TBitmap();
+    for (std::size_t i = 0; i < story.waitIcons.size(); ++i)
         story.waitIcons[i].loadFromFile(dataDir + "idle" + std::to_string(i + 1) + ".bmp");
-    }
-    // 17
-    interaction.verb = 0;
-    // 18
+}
+
+void Tmainscreen::giveItemsTheirHints() {
     for (int i = 0; i < kItemCount; ++i) {
         TImage& icon = *inv[static_cast<std::size_t>(i)];
         icon.hint = kInventoryHints[i];
         icon.showHint = true;
     }
-    app.onShowHint = &TItemDrag::showItemHint;
-    app.showHint = true;
-    // 19
-    interaction.clickX = 0;
-    interaction.clickY = 0;
-    for (int k = 1; k <= kFlagCount; ++k) gameState.flag(k) = 0;
-    interaction.closeUpShown = 0;
-    for (int i = 1; i <= kItemCount; ++i) gameState.item(i) = 0;
-    // 20
+}
+
+void Tmainscreen::clearScreens() {
     for (TImage* image : {&Image1, &Image3, &Image4}) {
         TCanvas& canvas = image->canvas();
         canvas.brush.color = clBlack;
         canvas.fillRect({0, 0, image->width(), image->height()});
     }
-    // 21
-    scene.logoFadeDown = 1;
-    scene.logoLevel = 55;
-    scene.logoStep = 5;
-    scene.logoTurned = 0;
-    scene.endingPicture = 2;
-    scene.endingStage = 0;
-    // 22
-    sound.playSound("logo.wav");
-    // 23
-    scene.endingTicks = 0;
-    sound.globals.effectsOn = 1;
 }
 
 void Tmainscreen::Exit1Click() {

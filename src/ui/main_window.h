@@ -159,6 +159,15 @@ private:
     // Timer1 runs only while the engine has timed work (see timerWanted).
     void followWork();
     void buildLayout(const TStoredPictures& pictures);
+    // The steps of FormCreate, in their order.
+    void startValues();
+    void setUpWindow();
+    void hookIntoLoop();
+    void loadLogo();
+    void setUpStrip();
+    void loadPanelPictures();
+    void giveItemsTheirHints();
+    void clearScreens();
     TStoryControls storyControls();
     static std::array<std::unique_ptr<TImage>, kItemCount> inventoryIcons(Tmainscreen& form);
 };
