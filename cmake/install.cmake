@@ -86,8 +86,8 @@ install(FILES ${dist_source}/copyright ${dist_build}/changelog.gz
 
 # The screenshots for the software-centre page, from a headless run of the game:
 # build/dist/screenshots/title.png and play.png.
+file(MAKE_DIRECTORY ${dist_build}/screenshots)
 add_custom_target(screenshots
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_build}/screenshots
   COMMAND kirimiya --headless --script ${dist_source}/screenshots.script
           --data ${KIRIMIYA_DATA_DIR}
   WORKING_DIRECTORY ${dist_build}/screenshots
@@ -99,10 +99,15 @@ add_test(NAME dist.DesktopEntry COMMAND desktop-file-validate ${dist_source}/kir
 add_test(NAME dist.Metainfo
   COMMAND appstreamcli validate --no-net --pedantic ${dist_build}/${KIRIMIYA_APP_ID}.metainfo.xml)
 add_test(NAME dist.InstalledCopyPlays
-  COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/installed_copy.sh ${PROJECT_BINARY_DIR}
-          ${PROJECT_SOURCE_DIR}/tests/install ${KIRIMIYA_APP_ID})
+  COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/installed_copy.sh ${CMAKE_COMMAND}
+          ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/install ${KIRIMIYA_APP_ID})
 
-# The Debian package: kirimiya_VERSION_ARCH.deb in the build folder.
+# The Debian package: kirimiya_VERSION_ARCH.deb in the build folder, the program in
+# /usr/games as Debian wants a game's. lintian finds no error and no warning in it;
+# it notes (at the level of information only) that the data are most of a package
+# built for one architecture (a separate data package would share them between
+# architectures), and that the program is built without the hardening flags of
+# Debian's own builds (immediate binding, fortified functions).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kirimiya)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -122,6 +127,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_THREADS 0)
+set(CPACK_PRE_BUILD_SCRIPTS ${dist_source}/debian_layout.cmake)
 # The libraries come from the program's own links; the faces its text is set in
 # are found by name at run time (src/platform/font.cpp), so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -5,11 +5,12 @@
 # files, keeps a save in the player's folder and loads it in its next run. A lone
 # copy of the program, without its files, names the folders it looked in and ends.
 #
-# usage: installed_copy.sh BUILD_DIR SCRIPT_DIR APP_ID
+# usage: installed_copy.sh CMAKE BUILD_DIR SCRIPT_DIR APP_ID
 set -eu
-build=$1
-scripts=$2
-id=$3
+cmake=$1
+build=$2
+scripts=$3
+id=$4
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 fail() {
@@ -18,7 +19,7 @@ fail() {
 }
 
 root=$work/root
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$root "$cmake" --install "$build" --prefix /usr >/dev/null
 for file in bin/kirimiya share/kirimiya/logo.bmp share/applications/$id.desktop \
   share/metainfo/$id.metainfo.xml share/icons/hicolor/16x16/apps/kirimiya.png \
   share/icons/hicolor/256x256/apps/kirimiya.png share/icons/hicolor/scalable/apps/kirimiya.svg \
@@ -26,6 +27,8 @@ for file in bin/kirimiya share/kirimiya/logo.bmp share/applications/$id.desktop 
   [ -f "$root/usr/$file" ] || fail "not installed: $file"
 done
 [ ! -e "$root/usr/share/kirimiya/save" ] || fail "the build tree's saves were installed"
+# The software-centre page with the menu entry it launches, as installed.
+appstreamcli validate-tree --no-net "$root/usr" >&2 || fail "the installed metainfo is not valid"
 chmod -R a-w "$root"
 listing() { (cd "$root" && find . -printf '%p %m %s %T@\n' | sort); }
 listing >"$work/before"
