@@ -1,10 +1,11 @@
-# The two commands a player or developer needs: `make run` and `make test`.
+# The two commands a player or developer needs: `make run` and `make test`;
+# `make package` builds the Debian package (build/kirimiya_VERSION_ARCH.deb).
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test fuzz bench clean
+.PHONY: all deps build run test package fuzz bench clean
 
 all: build
 
@@ -20,6 +21,9 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 bench: build
 	./$(BUILD)/bench/benchmarks

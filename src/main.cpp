@@ -2,10 +2,9 @@
 // runs ends at once, silently. `--headless --script FILE|-` runs the game on a
 // virtual clock under a script (docs/scripting.md) and never takes the one-copy
 // lock, so scripts and tests run beside each other and beside a playing game.
-// `--data DIR` replaces the data folder beside the program. The story tables and
+// `--data DIR` names the data folder (ui/data_folder.h). The story tables and
 // the built-in pictures are handed to the game from here.
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "headless/headless_session.h"
 #include "headless/script_runner.h"
 #include "ui/builtin_pictures.h"
+#include "ui/data_folder.h"
 #include "ui/game.h"
 #include "ui/game_script.h"
 
@@ -38,8 +38,8 @@ kiri::TStoredPictures storedPictures() {
 // words beside the runner's.
 struct THeadlessGame {
     THeadlessGame(kiri::THeadlessDriver& driver, kiri::TScriptRunner& runner,
-                  const std::string& dataDir)
-        : game(driver.app(), story, music, sounds, dataDir, storedPictures()),
+                  const std::string& dataDir, kiri::TCopy copy)
+        : game(driver.app(), story, music, sounds, dataDir, storedPictures(), std::nullopt, copy),
           script(
               game.mainscreen,
               [&driver](const std::function<bool()>& done, std::int64_t limitMs) {
@@ -107,9 +107,10 @@ struct THeadlessGame {
 
 // The game in its window: the real machine's music, sounds and display.
 struct TWindowedGame {
-    TWindowedGame(const kiri::TWindowedServices& services, const std::string& dataDir)
+    TWindowedGame(const kiri::TWindowedServices& services, const std::string& dataDir,
+                  kiri::TCopy copy)
         : game(services.app, story, services.music, services.sounds, dataDir, storedPictures(),
-               kiri::TDesktopServices{services.display, services.shell}) {}
+               kiri::TDesktopServices{services.display, services.shell}, copy) {}
 
     const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
     kiri::TGame game;
@@ -118,13 +119,8 @@ struct TWindowedGame {
 }  // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const fs::path programDir =
-        fs::absolute(argc > 0 ? fs::path(argv[0]) : fs::path("kirimiya")).lexically_normal().parent_path();
-
     bool headless = false;
     kiri::THeadlessOptions options;
-    options.dataDir = (programDir / "data").string();
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--headless") == 0) {
@@ -142,16 +138,26 @@ int main(int argc, char** argv) {
         std::cerr << "kirimiya: --headless and --script go together\n" << kUsage;
         return 2;
     }
+    const kiri::TDataSearch data =
+        kiri::findDataFolder(options.dataDir, kiri::programFolder(argv[0]));
+    if (!data.found) {
+        std::cerr << data.problem() << "\n";
+        return 2;
+    }
+    options.dataDir = data.found->dir;
+    const kiri::TCopy copy = data.found->copy;
     if (headless) {
-        options.startGame = [dataDir = options.dataDir](kiri::THeadlessDriver& driver,
-                                                        kiri::TScriptRunner& runner) {
-            return std::make_shared<THeadlessGame>(driver, runner, dataDir);
+        options.startGame = [dataDir = options.dataDir, copy](kiri::THeadlessDriver& driver,
+                                                              kiri::TScriptRunner& runner) {
+            return std::make_shared<THeadlessGame>(driver, runner, dataDir, copy);
         };
         return kiri::runHeadless(options, std::cin, std::cout, std::cerr);
     }
     // One copy of the game at a time: a second start ends at once, without a word.
     if (!kiri::acquireSingleInstance()) return 0;
-    return kiri::runWindowed({[dataDir = options.dataDir](const kiri::TWindowedServices& services) {
-        return std::make_shared<TWindowedGame>(services, dataDir);
-    }, options.dataDir});
+    return kiri::runWindowed(
+        {[dataDir = options.dataDir, copy](const kiri::TWindowedServices& services) {
+             return std::make_shared<TWindowedGame>(services, dataDir, copy);
+         },
+         options.dataDir});
 }

@@ -1,5 +1,6 @@
 #include "save/save_folder.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,11 +27,17 @@ std::string userSaveFolder() {
     // A relative XDG path is to be ignored, as the base directory rules say.
     if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/kirimiya/";
     const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/kirimiya/";
     return {};
 }
 
-std::string chooseSaveFolder(const std::string& dataDir, const std::string& userFolder) {
+std::string chooseSaveFolder(const std::string& dataDir, const std::string& userFolder,
+                             TCopy copy) {
+    if (copy == TCopy::Installed) return userFolder;
     const fs::path saves = fs::path(dataDir) / "save";
     std::error_code ec;
     const bool present = fs::exists(saves, ec);

@@ -12,9 +12,9 @@ TFullScreenWindow fullScreenParts(Tmainscreen& w) {
 
 TGame::TGame(TApplication& application, const TScenario& scenario, TMusicBackend& music,
              TSoundPlayer& sounds, const std::string& dataDir, const TStoredPictures& pictures,
-             std::optional<TDesktopServices> desktop)
+             std::optional<TDesktopServices> desktop, TCopy copy)
     : mainscreen(application, scenario, music, sounds, dataDir, pictures),
-      SaveD(application, mainscreen),
+      SaveD(application, mainscreen, copy),
       ownDesktop_({{1024, 768, 32}, {640, 480, 32}}),
       fullScreen(fullScreenParts(mainscreen), desktop ? desktop->display : ownDesktop_,
                  desktop ? desktop->shell : ownDesktop_) {

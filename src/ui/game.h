@@ -26,10 +26,11 @@ struct TDesktopServices {
 class TGame {
 public:
     // Without a desktop the game gets one in memory: a 1024x768 display that also
-    // offers 640x480, at 32 bits.
+    // offers 640x480, at 32 bits. `copy` says whose data folder `dataDir` is: an
+    // installed copy keeps its saves in the player's own folder.
     TGame(TApplication& application, const TScenario& scenario, TMusicBackend& music,
           TSoundPlayer& sounds, const std::string& dataDir, const TStoredPictures& pictures = {},
-          std::optional<TDesktopServices> desktop = std::nullopt);
+          std::optional<TDesktopServices> desktop = std::nullopt, TCopy copy = TCopy::Working);
 
     Tmainscreen mainscreen;
     TSaveD SaveD;

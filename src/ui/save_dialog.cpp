@@ -27,8 +27,8 @@ constexpr const char* kBluntKnife = "刃こぼれしているナイフ";
 
 }  // namespace
 
-TSaveD::TSaveD(TApplication& application, Tmainscreen& mainscreen)
-    : TForm(application, "SaveD"), main_(mainscreen) {
+TSaveD::TSaveD(TApplication& application, Tmainscreen& mainscreen, TCopy copy)
+    : TForm(application, "SaveD"), main_(mainscreen), copy_(copy) {
     setCaption("SAVE&LOAD");
     setClientSize(421, 122);
     setBorderStyle(TBorderStyle::Dialog);
@@ -76,7 +76,7 @@ TLabel& TSaveD::captionLabel(int slot) {
 
 void TSaveD::FormCreate() {
     setPosition(TPosition::ScreenCenter);
-    slots_ = TSaveSlots(chooseSaveFolder(main_.dataDir, userSaveFolder()));
+    slots_ = TSaveSlots(chooseSaveFolder(main_.dataDir, userSaveFolder(), copy_));
     const std::optional<std::string> problem = slots_.readLabels();
     for (int slot = 1; slot <= kSlotCount; ++slot)
         captionLabel(slot).setCaption(slots_.labels()[static_cast<std::size_t>(slot - 1)]);

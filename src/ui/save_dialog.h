@@ -10,6 +10,7 @@
 
 #include "platform/form.h"
 #include "platform/label.h"
+#include "save/save_folder.h"
 #include "save/save_slots.h"
 
 namespace kiri {
@@ -21,7 +22,8 @@ public:
     // The background of the slot caption under the pointer: a light pink.
     static constexpr TColor kHoverColor = rgb(0xFF, 0xAA, 0xFF);
 
-    TSaveD(TApplication& application, Tmainscreen& mainscreen);
+    // `copy` says whose data folder the main window's is, and so where the saves go.
+    TSaveD(TApplication& application, Tmainscreen& mainscreen, TCopy copy = TCopy::Working);
 
     TLabel Label4{*this, "Label4"};
     TLabel Label5{*this, "Label5"};
@@ -54,6 +56,7 @@ private:
     TLabel& captionLabel(int slot);
 
     Tmainscreen& main_;
+    TCopy copy_;
     TSaveSlots slots_{""};
     // The dialog is open for loading. The game state's slot mode says 2 only once a
     // load has replaced the state, so that page entry while the dialog waits is not

@@ -182,15 +182,25 @@ TEST(SaveFolder, IsInTheDataFolderWhereverItCanBeWritten) {
     const std::string data = temp.dir() + "data/";
     fs::create_directories(data);
     // A data folder without a save folder: the save folder is made there later.
-    EXPECT_EQ(chooseSaveFolder(data, user), data + "save/");
+    EXPECT_EQ(chooseSaveFolder(data, user, TCopy::Working), data + "save/");
     fs::create_directories(data + "save");
-    EXPECT_EQ(chooseSaveFolder(data, user), data + "save/");
+    EXPECT_EQ(chooseSaveFolder(data, user, TCopy::Working), data + "save/");
     // Something that is not a folder where the saves should go, or no data folder
     // at all: the player's own folder.
     fs::remove(data + "save");
     writeBytes(data + "save", "");
-    EXPECT_EQ(chooseSaveFolder(data, user), user);
-    EXPECT_EQ(chooseSaveFolder(temp.dir() + "missing/", user), user);
+    EXPECT_EQ(chooseSaveFolder(data, user, TCopy::Working), user);
+    EXPECT_EQ(chooseSaveFolder(temp.dir() + "missing/", user, TCopy::Working), user);
+}
+
+TEST(SaveFolder, IsNeverInAnInstalledCopysDataFolder) {
+    // Writable as it is, and with a save folder in it (as root sees any folder):
+    // still the player's own folder.
+    TTempDir temp;
+    const std::string user = temp.dir() + "home/kirimiya/";
+    const std::string data = temp.dir() + "share/kirimiya/";
+    fs::create_directories(data + "save");
+    EXPECT_EQ(chooseSaveFolder(data, user, TCopy::Installed), user);
 }
 
 TEST(SaveFolder, FollowsTheXdgDataHome) {
