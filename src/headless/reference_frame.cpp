@@ -73,7 +73,7 @@ std::optional<std::string> checkReferenceFrame(const TBitmap& frame, const std::
                 sizeOf(*expected);
         expected.reset();
     }
-    const fs::path stem = where.outputDir / fs::path(name).stem();
+    const fs::path stem = fs::absolute(where.outputDir / fs::path(name).stem()).lexically_normal();
     const fs::path actual = stem.string() + ".actual.png";
     if (expected) {
         if (std::ranges::equal(frame.bytes(), expected->bytes())) return std::nullopt;
@@ -93,10 +93,10 @@ std::optional<std::string> checkReferenceFrame(const TBitmap& frame, const std::
         found = "the frame differs from " + reference.string() + " in " + std::to_string(count) +
                 " pixels between (" + std::to_string(box.left) + ", " + std::to_string(box.top) +
                 ") and (" + std::to_string(box.right) + ", " + std::to_string(box.bottom) +
-                "); the differences are in " + fs::absolute(diff).string();
+                "); the differences are in " + diff.string();
     }
     writePng(actual, frame);
-    return found + "; the frame is in " + fs::absolute(actual).string();
+    return found + "; the frame is in " + actual.string();
 }
 
 }  // namespace kiri
