@@ -78,7 +78,7 @@ std::uint8_t predict(TFilter filter, const std::uint8_t* row, const std::uint8_t
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const TBitmap& bitmap) {
+std::vector<std::uint8_t> encodePng(const TBitmap& bitmap, TPngPacking packing) {
     const auto width = static_cast<std::size_t>(bitmap.width());
     const auto height = static_cast<std::size_t>(bitmap.height());
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
@@ -129,7 +129,8 @@ std::vector<std::uint8_t> encodePng(const TBitmap& bitmap) {
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+                  packing == TPngPacking::Smallest ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION) !=
+        Z_OK)
         throw EPngError("cannot compress the picture");
     packed.resize(packedSize);
     chunk(out, "IDAT", packed);

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writePng(const fs::path& path, const TBitmap& bitmap) {
-    const std::vector<std::uint8_t> bytes = encodePng(bitmap);
+void writePng(const fs::path& path, const TBitmap& bitmap,
+              TPngPacking packing = TPngPacking::Quick) {
+    const std::vector<std::uint8_t> bytes = encodePng(bitmap, packing);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -51,7 +52,7 @@ std::optional<std::string> checkReferenceFrame(const TBitmap& frame, const std::
                                                const TReferenceFrames& where) {
     const fs::path reference = where.referenceDir / name;
     if (where.rewrite) {
-        writePng(reference, frame);
+        writePng(reference, frame, TPngPacking::Smallest);
         return std::nullopt;
     }
     std::string found;
