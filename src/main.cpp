@@ -12,13 +12,11 @@
 #include "engine/scenario.h"
 #include "frontend/sdl/sdl_driver.h"
 #include "frontend/sdl/single_instance.h"
-#include "headless/headless_driver.h"
 #include "headless/headless_session.h"
-#include "headless/script_runner.h"
 #include "ui/builtin_pictures.h"
 #include "ui/data_folder.h"
 #include "ui/game.h"
-#include "ui/game_script.h"
+#include "ui/headless_game.h"
 
 namespace {
 
@@ -33,77 +31,6 @@ kiri::TStoredPictures storedPictures() {
         pictures.itemIcons[static_cast<std::size_t>(i - 1)] = kiri::itemIconPixels(i);
     return pictures;
 }
-
-// The game under a script: the fake music and sound services, and the game's own
-// words beside the runner's.
-struct THeadlessGame {
-    THeadlessGame(kiri::THeadlessDriver& driver, kiri::TScriptRunner& runner,
-                  const std::string& dataDir, kiri::TCopy copy)
-        : game(driver.app(), story, music, sounds, dataDir, storedPictures(), std::nullopt, copy),
-          script(
-              game.mainscreen,
-              [&driver](const std::function<bool()>& done, std::int64_t limitMs) {
-                  return driver.runUntil(done, limitMs);
-              },
-              kiri::TGameScript::TPointer{
-                  [&driver](int x, int y) { driver.click(x, y); },
-                  [&driver](int x, int y) { driver.press(x, y); },
-                  [&driver](int x, int y) { driver.move(x, y); },
-                  [&driver](int x, int y) { driver.release(x, y); },
-                  [&driver] { driver.waitForFreshPress(); }}) {
-        using kiri::TScriptLine;
-        const auto named = [](const char* name, const TScriptLine& line) {
-            std::vector<std::string> words{name};
-            words.insert(words.end(), line.words.begin(), line.words.end());
-            return words;
-        };
-        for (const char* name :
-             {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile"})
-            runner.addCheck(name, [this, name, named](const TScriptLine& line) {
-                return script.expect(named(name, line));
-            });
-        // `visible` and `enabled` also take the answer: CONTROL yes|no.
-        for (const auto& [name, opposite] :
-             {std::pair{"visible", "hidden"}, std::pair{"enabled", "disabled"}}) {
-            auto yes = runner.addCheck(name, {});
-            auto no = runner.addCheck(opposite, {});
-            runner.addCheck(opposite, no);
-            runner.addCheck(name, [yes, no](const TScriptLine& line) {
-                if (line.words.size() != 2) return yes(line);
-                TScriptLine one = line;
-                one.words.resize(1);
-                if (line.words[1] == "yes") return yes(one);
-                if (line.words[1] == "no") return no(one);
-                throw kiri::EScriptError("expected yes or no, not \"" + line.words[1] + "\"");
-            });
-        }
-        // `until phase|page N [max MS]` beside the runner's `until MS CHECK`.
-        auto until = runner.addCommand("until", {});
-        runner.addCommand("until", [this, until](const TScriptLine& line) {
-            if (!line.words.empty() && (line.words[0] == "phase" || line.words[0] == "page"))
-                return script.until(line.words);
-            until(line);
-        });
-        runner.addCommand("advance",
-                          [this](const TScriptLine& line) { script.advance(line.words); });
-        runner.addCommand("skip", [this](const TScriptLine& line) { script.skip(line.words); });
-        runner.addCommand("newgame",
-                          [this](const TScriptLine& line) { script.newgame(line.words); });
-        using TWord = void (kiri::TGameScript::*)(const std::vector<std::string>&);
-        for (const auto& [name, word] : {std::pair<const char*, TWord>{"verb", &kiri::TGameScript::verb},
-                                         {"clickcolor", &kiri::TGameScript::clickcolor},
-                                         {"drag", &kiri::TGameScript::drag},
-                                         {"dropcolor", &kiri::TGameScript::dropcolor}})
-            runner.addCommand(name, [this, word](const TScriptLine& line) { (script.*word)(line.words); });
-        for (auto& [key, value] : script.stateMembers()) runner.addStateProvider(key, value);
-    }
-
-    const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
-    kiri::TFakeMusicBackend music;
-    kiri::TRecordingSoundPlayer sounds;
-    kiri::TGame game;
-    kiri::TGameScript script;
-};
 
 // The game in its window: the real machine's music, sounds and display.
 struct TWindowedGame {
@@ -149,7 +76,9 @@ int main(int argc, char** argv) {
     if (headless) {
         options.startGame = [dataDir = options.dataDir, copy](kiri::THeadlessDriver& driver,
                                                               kiri::TScriptRunner& runner) {
-            return std::make_shared<THeadlessGame>(driver, runner, dataDir, copy);
+            return std::make_shared<kiri::THeadlessGame>(
+                driver, runner, kiri::TScenario{kiri::PageData, kiri::Pagemes}, dataDir,
+                storedPictures(), copy);
         };
         return kiri::runHeadless(options, std::cin, std::cout, std::cerr);
     }

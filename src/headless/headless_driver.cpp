@@ -2,7 +2,8 @@
 
 #include <fstream>
 
-#include "headless/png_writer.h"
+#include "headless/png_codec.h"
+#include "headless/virtual_loop.h"
 #include "platform/bmp_codec.h"
 #include "platform/form.h"
 #include "platform/input_router.h"
@@ -14,21 +15,11 @@ THeadlessDriver::THeadlessDriver(TApplication& app, TVirtualClock& clock)
     : app_(app), clock_(clock), compositor_(app) {}
 
 void THeadlessDriver::runFor(std::int64_t ms) {
-    runUntil([] { return false; }, ms);
+    runVirtualLoop(app_, clock_, clock_.now() + millis(ms));
 }
 
 bool THeadlessDriver::runUntil(const std::function<bool()>& done, std::int64_t limitMs) {
-    const TMicros end = clock_.now() + millis(limitMs);
-    if (done()) return true;
-    while (true) {
-        const auto deadline = app_.nextDeadline();
-        if (!deadline || *deadline > end) break;
-        clock_.advanceTo(*deadline);
-        app_.advance();
-        if (done()) return true;
-    }
-    clock_.advanceTo(end);
-    return done();
+    return runVirtualLoop(app_, clock_, clock_.now() + millis(limitMs), done);
 }
 
 TForm& THeadlessDriver::mainForm() const {
@@ -58,7 +49,7 @@ void THeadlessDriver::mouse(TInputKind kind, int x, int y, TMouseButton button, 
 void THeadlessDriver::waitForFreshPress() {
     if (!lastPress_) return;
     const TMicros quiet = *lastPress_ + TInputRouter::kDoubleClickTime + 1 - clock_.now();
-    if (quiet > 0) runUntil([] { return false; }, (quiet + 999) / 1000);
+    if (quiet > 0) runFor((quiet + 999) / 1000);
 }
 
 void THeadlessDriver::press(int x, int y, TMouseButton button, TForm* form) {

@@ -1,9 +1,11 @@
 #include "headless/headless_session.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "headless/headless_driver.h"
 #include "headless/script_runner.h"
@@ -12,6 +14,21 @@
 #include "platform/form.h"
 
 namespace kiri {
+
+namespace {
+
+// A script's reference frames lie beside it; a frame that differs is written to
+// the current folder, where the test runs.
+TReferenceFrames referenceFramesFor(const std::string& script) {
+    TReferenceFrames where;
+    if (script != "-") where.referenceDir = std::filesystem::path(script).parent_path();
+    if (where.referenceDir.empty()) where.referenceDir = ".";
+    const char* rewrite = std::getenv("KIRIMIYA_REWRITE_FRAMES");
+    where.rewrite = rewrite != nullptr && std::string_view(rewrite) == "1";
+    return where;
+}
+
+}  // namespace
 
 int runHeadless(const THeadlessOptions& options, std::istream& in, std::ostream& out,
                 std::ostream& err) {
@@ -33,6 +50,7 @@ int runHeadless(const THeadlessOptions& options, std::istream& in, std::ostream&
     TApplication app(clock);
     THeadlessDriver driver(app, clock);
     TScriptRunner runner(driver, out, err);
+    runner.setReferenceFrames(referenceFramesFor(options.script));
     std::shared_ptr<void> game;
     std::unique_ptr<TForm> placeholder;
     if (options.startGame) {

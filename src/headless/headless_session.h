@@ -20,8 +20,8 @@ struct THeadlessOptions {
     // Builds the game's windows on the driver's application and adds the game's
     // words to the runner; what it returns lives until the run ends. Without it,
     // scripts run against an empty window of the game's size and caption.
-    std::function<std::shared_ptr<void>(THeadlessDriver& driver, TScriptRunner& runner)>
-        startGame = {};
+    std::function<std::shared_ptr<void>(THeadlessDriver& driver, TScriptRunner& runner)> startGame =
+        {};
 };
 
 // Runs the script; returns the exit status: 0 when every line ran, 1 when a line

@@ -63,6 +63,14 @@ TMouseButton parseButton(const TScriptLine& line, std::size_t at) {
     throw EScriptError("a button is left or right: " + line.words[at]);
 }
 
+// The window named by the word at `at`; the main window (null) when there is none.
+TForm* formNamed(const THeadlessDriver& d, const TScriptLine& line, std::size_t at) {
+    if (line.words.size() <= at) return nullptr;
+    TForm* form = d.app().findForm(line.words[at]);
+    if (form == nullptr) throw EScriptError("no window " + line.words[at]);
+    return form;
+}
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
@@ -337,19 +345,23 @@ void TScriptRunner::addBuiltIns() {
     });
     addCommand("screenshot", [&d](const TScriptLine& l) {
         needWords(l, 1, 2, "screenshot FILE [FORM]");
-        TForm* form = nullptr;
-        if (l.words.size() == 2) {
-            form = d.app().findForm(l.words[1]);
-            if (form == nullptr) throw EScriptError("no window " + l.words[1]);
-        }
-        d.screenshot(l.words[0], form);
+        d.screenshot(l.words[0], formNamed(d, l, 1));
     });
     addCommand("state", [this](const TScriptLine& l) {
         needWords(l, 0, 0, "state");
         out_ << stateJson() << "\n";
     });
-    addCommand("expect", [this](const TScriptLine& l) {
+    addCommand("expect", [this, &d](const TScriptLine& l) {
         if (l.words.empty()) throw EScriptError("usage: expect CHECK ...");
+        // A frame is compared once, at this line: as a check that `until` repeats,
+        // each miss would write its pictures again.
+        if (l.words[0] == "frame") {
+            needWords(l, 2, 3, "expect frame FILE [FORM]");
+            if (const auto failure =
+                    checkReferenceFrame(d.frame(formNamed(d, l, 2)), l.words[1], frames_))
+                throw EScriptError("expectation failed: " + *failure);
+            return;
+        }
         if (const auto failure = check(shifted(l, 1))) {
             throw EScriptError("expectation failed: " + *failure);
         }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "headless/headless_driver.h"
+#include "headless/reference_frame.h"
 
 namespace kiri {
 
@@ -74,6 +75,9 @@ public:
     // Finds "[FORM.]CONTROL" on the named form, or on whichever form holds it.
     TControl& findControl(const std::string& path) const;
 
+    // Where `expect frame` finds its references and writes a frame that differs.
+    void setReferenceFrames(TReferenceFrames where) { frames_ = std::move(where); }
+
 private:
     void addBuiltIns();
     void addBuiltInChecks();
@@ -86,6 +90,7 @@ private:
     std::map<std::string, TCommand> commands_;
     std::map<std::string, TCheck> checks_;
     std::vector<std::pair<std::string, TStateProvider>> state_;
+    TReferenceFrames frames_;
     std::uint64_t announcedBoxes_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/phases.h"
+#include "headless/headless_driver.h"
+#include "headless/script_runner.h"
 #include "interaction/mask_palette.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -43,37 +45,62 @@ std::int64_t limitAt(const std::vector<std::string>& words, std::size_t at, cons
     return ms;
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 std::string found(const char* what, int value) {
     return std::string(what) + " is " + std::to_string(value);
 }
 
 }  // namespace
 
-TGameScript::TGameScript(Tmainscreen& window, TRunUntil runUntil, TPointer pointer)
-    : w_(window), runUntil_(std::move(runUntil)), pointer_(std::move(pointer)) {}
+TGameScript::TGameScript(Tmainscreen& window, THeadlessDriver& driver)
+    : w_(window), driver_(driver) {}
+
+void TGameScript::addTo(TScriptRunner& runner) {
+    const auto named = [](const char* name, const TScriptLine& line) {
+        std::vector<std::string> words{name};
+        words.insert(words.end(), line.words.begin(), line.words.end());
+        return words;
+    };
+    for (const char* name : {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile"})
+        runner.addCheck(name, [this, name, named](const TScriptLine& line) {
+            return expect(named(name, line));
+        });
+    // `visible` and `enabled` also take the answer: CONTROL yes|no.
+    for (const auto& [name, opposite] :
+         {std::pair{"visible", "hidden"}, std::pair{"enabled", "disabled"}}) {
+        auto yes = runner.addCheck(name, {});
+        auto no = runner.addCheck(opposite, {});
+        runner.addCheck(opposite, no);
+        runner.addCheck(name, [yes, no](const TScriptLine& line) {
+            if (line.words.size() != 2) return yes(line);
+            TScriptLine one = line;
+            one.words.resize(1);
+            if (line.words[1] == "yes") return yes(one);
+            if (line.words[1] == "no") return no(one);
+            throw EGameScriptError("expected yes or no, not \"" + line.words[1] + "\"");
+        });
+    }
+    // `until phase|page N [max MS]` beside the runner's `until MS CHECK`.
+    auto runnersUntil = runner.addCommand("until", {});
+    runner.addCommand("until", [this, runnersUntil](const TScriptLine& line) {
+        if (!line.words.empty() && (line.words[0] == "phase" || line.words[0] == "page"))
+            return until(line.words);
+        runnersUntil(line);
+    });
+    using TWord = void (TGameScript::*)(const std::vector<std::string>&);
+    constexpr std::pair<const char*, TWord> kWords[] = {
+        {"advance", &TGameScript::advance},       {"skip", &TGameScript::skip},
+        {"newgame", &TGameScript::newgame},       {"verb", &TGameScript::verb},
+        {"clickcolor", &TGameScript::clickcolor}, {"drag", &TGameScript::drag},
+        {"dropcolor", &TGameScript::dropcolor}};
+    for (const auto& [name, word] : kWords)
+        runner.addCommand(name,
+                          [this, word](const TScriptLine& line) { (this->*word)(line.words); });
+    for (auto& [key, value] : stateMembers()) runner.addStateProvider(key, value);
+}
 
 void TGameScript::click(const TControl& control) {
     const TRect r = control.boundsRect();
-    pointer_.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    driver_.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 TPoint TGameScript::firstPixelOf(const std::string& name, bool clicked) const {
@@ -94,8 +121,10 @@ TPoint TGameScript::firstPixelOf(const std::string& name, bool clicked) const {
 
 void TGameScript::verb(const std::vector<std::string>& words) {
     needWords(words, 1, 1, "verb look|get|hit|ask");
-    const std::pair<const char*, const TImage*> buttons[] = {
-        {"look", &w_.Imagelook}, {"get", &w_.Imageget}, {"hit", &w_.Imagehit}, {"ask", &w_.Imageask}};
+    const std::pair<const char*, const TImage*> buttons[] = {{"look", &w_.Imagelook},
+                                                             {"get", &w_.Imageget},
+                                                             {"hit", &w_.Imagehit},
+                                                             {"ask", &w_.Imageask}};
     for (const auto& [name, button] : buttons) {
         if (words[0] != name) continue;
         if (!button->visible()) throw EGameScriptError("the action panel is not showing");
@@ -109,20 +138,21 @@ void TGameScript::clickcolor(const std::vector<std::string>& words) {
     needWords(words, 1, 1, "clickcolor NAME");
     if (!w_.Image1.visible()) throw EGameScriptError("the scene is not showing");
     const TPoint at = firstPixelOf(words[0], true);
-    pointer_.click(at.x, at.y);
+    driver_.click(at.x, at.y);
 }
 
 void TGameScript::dragIcon(int item, int x, int y) {
     if (item < 1 || item > kItemCount)
         throw EGameScriptError("items run from 1 to " + std::to_string(kItemCount));
     const TImage& icon = *w_.inv[static_cast<std::size_t>(item - 1)];
-    if (!icon.visible()) throw EGameScriptError("the icon of item " + std::to_string(item) + " is not showing");
+    if (!icon.visible())
+        throw EGameScriptError("the icon of item " + std::to_string(item) + " is not showing");
     // Grabbed in its middle, so the corner lands where the pointer is let go less that.
     const int grabX = icon.width() / 2;
     const int grabY = icon.height() / 2;
-    pointer_.press(icon.left() + grabX, icon.top() + grabY);
-    pointer_.move(x + grabX, y + grabY);
-    pointer_.release(x + grabX, y + grabY);
+    driver_.press(icon.left() + grabX, icon.top() + grabY);
+    driver_.move(x + grabX, y + grabY);
+    driver_.release(x + grabX, y + grabY);
 }
 
 void TGameScript::drag(const std::vector<std::string>& words) {
@@ -146,7 +176,7 @@ void TGameScript::until(const std::vector<std::string>& words) {
     const auto value = [this, byPhase] {
         return byPhase ? w_.story.phase : static_cast<int>(w_.gameState.currentPage());
     };
-    if (!runUntil_([&] { return value() == wanted; }, limit))
+    if (!driver_.runUntil([&] { return value() == wanted; }, limit))
         throw EGameScriptError("still not " + words[0] + " " + words[1] + " after " +
                                std::to_string(limit) + " ms: " + found(words[0].c_str(), value()));
 }
@@ -161,21 +191,19 @@ void TGameScript::advance(const std::vector<std::string>& words) {
         const std::int64_t left = (deadline - clock.now()) / 1000;
         // Input waits behind a pause (each typed character ends in one), so the click
         // is made when no pause runs and reaches the game at once.
-        const bool met = runUntil_(
+        const bool met = driver_.runUntil(
             [&] {
-                return settled() || ((phase == phTyping || phase == phWaitClick) &&
-                                     !w_.application().paused());
+                return settled() ||
+                       ((phase == phTyping || phase == phWaitClick) && !w_.application().paused());
             },
             left);
         if (!met) break;
         if (settled()) return;
         // A press right after the last one would wait for the double-click time,
         // and the text may end meanwhile: wait first, then look again.
-        if (pointer_.settle) {
-            pointer_.settle();
-            if (settled()) return;
-            if ((phase != phTyping && phase != phWaitClick) || w_.application().paused()) continue;
-        }
+        driver_.waitForFreshPress();
+        if (settled()) return;
+        if ((phase != phTyping && phase != phWaitClick) || w_.application().paused()) continue;
         if (const TMessageBox* box = w_.application().openBox())
             throw EGameScriptError("a box is open: " + box->text);
         const int page = w_.gameState.currentPage();
@@ -184,7 +212,7 @@ void TGameScript::advance(const std::vector<std::string>& words) {
         // A click that had to wait (behind a pause, or for the double-click time)
         // is delivered a moment later.
         const auto moved = [&] { return phase != before || w_.gameState.currentPage() != page; };
-        if (!runUntil_(moved, 1000))
+        if (!driver_.runUntil(moved, 1000))
             throw EGameScriptError("a click on the message strip did not move the story on");
     }
     throw EGameScriptError("the story did not reach free play within " + std::to_string(limit) +
@@ -200,7 +228,7 @@ void TGameScript::skip(const std::vector<std::string>& words) {
     // The middle of the picture: the title's box lies there, so a click that waited
     // out a pause into the title is lost on it rather than hiding the box.
     click(w_.Image2);
-    if (!runUntil_([&] { return phase == phTitle; }, limit))
+    if (!driver_.runUntil([&] { return phase == phTitle; }, limit))
         throw EGameScriptError("the title did not show within " + std::to_string(limit) +
                                " ms: " + found("phase", phase));
 }
@@ -213,7 +241,7 @@ void TGameScript::newgame(const std::vector<std::string>& words) {
     if (!w_.openl1.visible()) click(w_.Image2);
     // The click waits out a pause that the title began with.
     click(w_.openl1);
-    if (!runUntil_([&] { return phase != phTitle; }, limit))
+    if (!driver_.runUntil([&] { return phase != phTitle; }, limit))
         throw EGameScriptError("a click on 初めから did not start a game within " +
                                std::to_string(limit) + " ms");
 }
@@ -327,7 +355,9 @@ std::vector<TGameScript::TStateMember> TGameScript::stateMembers() const {
                          seen[static_cast<std::size_t>(c - kMaskPalette.data())] = true;
              std::string out = "[";
              for (std::size_t i = 0; i < seen.size(); ++i)
-                 if (seen[i]) out += (out.size() > 1 ? "," : "") + jsonString(std::string(kMaskPalette[i].name));
+                 if (seen[i])
+                     out += (out.size() > 1 ? "," : "") +
+                            jsonString(std::string(kMaskPalette[i].name));
              return out + "]";
          }},
         {"cursor", [&w] { return jsonString(w.arrows.cursorName()); }},

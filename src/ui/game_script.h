@@ -1,7 +1,7 @@
 // The game's own words for the headless scripts: waiting for a page or a phase,
 // clicking through the story, checks of the game state, and the `state` object.
-// The script runner hands each line's words (after the command or check name) to
-// these; the loop and the pointer stay the driver's, reached through two functions.
+// Each word gets a line's words after its name; the loop and the pointer are the
+// headless driver's, so the game's words run exactly as the runner's own.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,9 @@
 namespace kiri {
 
 class TControl;
+class THeadlessDriver;
 class Tmainscreen;
+class TScriptRunner;
 
 // A line the game cannot carry out: bad arguments, or a wait that ran out of time.
 class EGameScriptError : public std::runtime_error {
@@ -27,21 +29,14 @@ public:
 
 class TGameScript {
 public:
-    // Runs the loop until `done` holds or `limitMs` have passed; true if it held.
-    using TRunUntil = std::function<bool(const std::function<bool()>& done, std::int64_t limitMs)>;
-    // The pointer over the main window, at client points, as the player moves it.
-    struct TPointer {
-        std::function<void(int x, int y)> click;
-        std::function<void(int x, int y)> press;
-        std::function<void(int x, int y)> move;
-        std::function<void(int x, int y)> release;
-        // Lets the game run until a press would not make a double click (optional).
-        std::function<void()> settle;
-    };
-
     static constexpr std::int64_t kDefaultLimitMs = 60000;
 
-    TGameScript(Tmainscreen& window, TRunUntil runUntil, TPointer pointer);
+    TGameScript(Tmainscreen& window, THeadlessDriver& driver);
+
+    // Adds the words below to the runner's language, beside its own (`until` and the
+    // checks `visible` and `enabled` keep their forms and gain the game's), and the
+    // game's members to its `state`. The runner must not outlive this object.
+    void addTo(TScriptRunner& runner);
 
     // until phase N [max MS] | until page N [max MS]
     void until(const std::vector<std::string>& words);
@@ -78,8 +73,7 @@ public:
 
 private:
     Tmainscreen& w_;
-    TRunUntil runUntil_;
-    TPointer pointer_;
+    THeadlessDriver& driver_;
 
     void click(const TControl& control);
     void dragIcon(int item, int x, int y);

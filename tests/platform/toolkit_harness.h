@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "headless/virtual_clock.h"
+#include "headless/virtual_loop.h"
 #include "platform/application.h"
 #include "platform/form.h"
 
@@ -22,14 +22,7 @@ struct TToolkitHarness {
 
     // Runs every deadline up to `ms` milliseconds from now, then stops there.
     void runFor(double ms) {
-        const TMicros end = clock.now() + static_cast<TMicros>(ms * 1000);
-        while (true) {
-            const auto deadline = app.nextDeadline();
-            if (!deadline || *deadline > end) break;
-            clock.advanceTo(*deadline);
-            app.advance();
-        }
-        clock.advanceTo(end);
+        runVirtualLoop(app, clock, clock.now() + static_cast<TMicros>(ms * 1000));
     }
 
     void send(TInputKind kind, int x, int y, TMouseButton button = TMouseButton::Left,

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/phases.h"
-#include "headless/virtual_clock.h"
+#include "headless/virtual_loop.h"
 #include "platform/application.h"
 #include "platform/bmp_codec.h"
 #include "ui/game.h"
@@ -142,14 +142,7 @@ struct TGameHarness {
 
     // Runs every deadline up to `ms` milliseconds from now.
     void runFor(double ms) {
-        const TMicros end = clock.now() + static_cast<TMicros>(ms * 1000);
-        while (true) {
-            const auto deadline = app.nextDeadline();
-            if (!deadline || *deadline > end) break;
-            clock.advanceTo(*deadline);
-            app.advance();
-        }
-        clock.advanceTo(end);
+        runVirtualLoop(app, clock, clock.now() + static_cast<TMicros>(ms * 1000));
     }
     // Runs until the loop has nothing left to do (at most `ms`); false if it had.
     bool settle(double ms = 60000) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/phases.h"
+#include "headless/headless_driver.h"
+#include "headless/script_runner.h"
 #include "ui/builtin_pictures.h"
 #include "ui/game_fixture.h"
+#include "ui/headless_game.h"
 
 namespace kiri {
 namespace {
@@ -14,38 +18,18 @@ namespace {
 using test::TGameHarness;
 using TWords = std::vector<std::string>;
 
-// The driver's two services over the harness: the loop runs deadline by deadline,
-// and a click first lets half a second pass so that it never makes a double click.
-TGameScript scriptFor(TGameHarness& h) {
-    const auto runUntil = [&h](const std::function<bool()>& done, std::int64_t limitMs) {
-        const TMicros end = h.clock.now() + millis(limitMs);
-        while (!done()) {
-            const auto deadline = h.app.nextDeadline();
-            if (!deadline || *deadline > end) {
-                h.clock.advanceTo(end);
-                return done();
-            }
-            h.clock.advanceTo(*deadline);
-            h.app.advance();
-        }
-        return true;
-    };
-    const auto at = [&h](TInputKind kind) {
-        return [&h, kind](int x, int y) { h.mouse(kind, x, y); };
-    };
-    return TGameScript(h.w(), runUntil,
-                       {[&h](int x, int y) {
-                            h.runFor(500);
-                            h.clickAt(x, y);
-                        },
-                        at(TInputKind::MouseDown), at(TInputKind::MouseMove),
-                        at(TInputKind::MouseUp), {}});
-}
+// The game's words over the harness's game, on a driver of its loop.
+struct TScripted {
+    explicit TScripted(TGameHarness& h) : driver(h.app, h.clock), script(h.w(), driver) {}
+    THeadlessDriver driver;
+    TGameScript script;
+};
 
 TEST(GameScript, ChecksTheStateAndSaysWhatItFound) {
     TGameHarness h;
     h.start();
-    TGameScript script = scriptFor(h);
+    TScripted scripted(h);
+    TGameScript& script = scripted.script;
     struct Case {
         TWords words;
         std::optional<std::string> found;
@@ -85,7 +69,8 @@ TEST(GameScript, WaitsForAPhaseOrAPageAndClicksThroughTheStory) {
     }
     h.story.page(18).room = 1;
     h.start();
-    TGameScript script = scriptFor(h);
+    TScripted scripted(h);
+    TGameScript& script = scripted.script;
 
     script.until({"phase", "21", "max", "20000"});  // the logo and every slide
     EXPECT_THROW(script.until({"page", "5", "max", "200"}), EGameScriptError);
@@ -102,7 +87,8 @@ TEST(GameScript, SkipsToTheTitleAndStartsANewGame) {
     TGameHarness h;
     h.story.page(16).room = 1;
     Tmainscreen& w = h.start();
-    TGameScript script = scriptFor(h);
+    TScripted scripted(h);
+    TGameScript& script = scripted.script;
     EXPECT_THROW(script.skip({"now"}), EGameScriptError);
     script.skip({});
     EXPECT_EQ(h.phase(), phTitle);
@@ -129,7 +115,7 @@ TEST(GameScript, SkipsToTheTitleAndStartsANewGame) {
 TEST(GameScript, StateIsOneJsonObject) {
     TGameHarness h;
     h.startAtTitle();
-    const std::string state = scriptFor(h).state();
+    const std::string state = TScripted(h).script.state();
     const std::string dir = h.data.dir();
     EXPECT_EQ(state,
               "{\"page\":0,\"room\":0,\"phase\":21,\"slotMode\":0,"
@@ -137,73 +123,56 @@ TEST(GameScript, StateIsOneJsonObject) {
               "\"slots\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"verb\":0,\"playLayout\":0,"
               "\"musicOn\":1,\"effectsOn\":1,\"music\":\"" +
                   dir + "bgm1.mid\",\"musicMode\":\"playing\",\"sound\":\"" + dir +
-                  "logo.wav\",\"mask\":[],\"cursor\":\"default\",\"visible\":[\"Image2\",\"Image5\",\"Label1\",\"openl1\","
+                  "logo.wav\",\"mask\":[],\"cursor\":\"default\",\"visible\":[\"Image2\","
+                  "\"Image5\",\"Label1\",\"openl1\","
                   "\"openl2\"]}");
 }
 
-// The shipped story and data folder: the program starts, plays the logo and the
-// opening into the title, and a new game reaches its first free play.
+// The shipped story and data folder, as the game binary's headless mode plays
+// them: the program starts, plays the logo and the opening into the title, and a
+// new game reaches its first free play, under script lines that mix the runner's
+// forms of `until`, `visible` and `enabled` with the game's.
 TEST(GameScript, TheShippedGameStartsAndPlaysIntoTheStory) {
     TVirtualClock clock;
     TApplication app(clock);
-    TFakeMusicBackend music;
-    TRecordingSoundPlayer sounds;
-    const TScenario story(PageData, Pagemes);
+    THeadlessDriver driver(app, clock);
+    std::ostringstream out;
+    std::ostringstream err;
+    TScriptRunner runner(driver, out, err);
     TStoredPictures pictures;
     pictures.windowIcon = windowIconPixels();
     for (int i = 1; i <= kItemCount; ++i)
         pictures.itemIcons[static_cast<std::size_t>(i - 1)] = itemIconPixels(i);
-    TGame game(app, story, music, sounds, KIRIMIYA_DATA_DIR, pictures);
+    THeadlessGame headless(driver, runner, TScenario(PageData, Pagemes), KIRIMIYA_DATA_DIR,
+                           pictures);
+    const Tmainscreen& w = headless.game.mainscreen;
     EXPECT_EQ(app.openBox(), nullptr);
-    EXPECT_EQ(game.mainscreen.icon.width(), 32);
-    EXPECT_TRUE(samePixels(game.mainscreen.inv[16]->picture(), [] {
+    EXPECT_EQ(w.icon.width(), 32);
+    EXPECT_TRUE(samePixels(w.inv[16]->picture(), [] {
         TBitmap jewel = TBitmap::uninitialized(32, 32);
         std::ranges::copy(itemIconPixels(17), jewel.bytes().begin());
         return jewel;
     }()));
-    EXPECT_EQ(game.mainscreen.story.phase, phLogo);
-    EXPECT_EQ(game.mainscreen.gameState.currentPage(), 0);
-    EXPECT_FALSE(game.mainscreen.BGMB1.enabled());
 
-    const auto runUntil = [&](const std::function<bool()>& done, std::int64_t limitMs) {
-        const TMicros end = clock.now() + millis(limitMs);
-        while (true) {
-            // Files the content does not have yet are reported once each; the
-            // story plays on without them.
-            while (app.answerBox(TModalResult::Ok)) {
-            }
-            if (done()) return true;
-            const auto deadline = app.nextDeadline();
-            if (!deadline || *deadline > end) return done();
-            clock.advanceTo(*deadline);
-            app.advance();
-        }
-    };
-    const auto mouse = [&](TInputKind kind, int x, int y) {
-        TInputEvent e = mouseEvent(kind, game.mainscreen, x, y + game.mainscreen.menuBarHeight());
-        e.time = clock.now();
-        app.deliver(e);
-    };
-    const auto at = [&](TInputKind kind) { return [&, kind](int x, int y) { mouse(kind, x, y); }; };
-    const auto click = [&](int x, int y) {
-        while (app.answerBox(TModalResult::Ok)) {
-        }
-        clock.advanceTo(clock.now() + millis(500));
-        mouse(TInputKind::MouseDown, x, y);
-        mouse(TInputKind::MouseUp, x, y);
-    };
-    TGameScript script(game.mainscreen, runUntil,
-                       {click, at(TInputKind::MouseDown), at(TInputKind::MouseMove),
-                        at(TInputKind::MouseUp), {}});
-    script.until({"phase", "21"});
-    EXPECT_EQ(script.expect({"enabled", "BGMB1", "yes"}), std::nullopt);
-    script.newgame({});
-    EXPECT_EQ(script.expect({"page", "16"}), std::nullopt);
-    script.advance({"max", "600000"});
-    EXPECT_EQ(script.expect({"phase", "0"}), std::nullopt);
-    EXPECT_NE(script.state().find("\"music\":\"" KIRIMIYA_DATA_DIR "/bgm2.mid\""),
-              std::string::npos)
-        << script.state();
+    std::istringstream script(
+        "expect phase 19\n"
+        "expect page 0\n"
+        "expect enabled BGMB1 no\n"
+        "expect disabled BGMB1\n"
+        "expect visible Image1 no\n"
+        "expect hidden Image1\n"
+        "until 20000 visible openl1\n"
+        "until phase 21 max 1000\n"
+        "expect enabled BGMB1 yes\n"
+        "newgame\n"
+        "expect page 16\n"
+        "advance max 600000\n"
+        "expect phase 0\n"
+        "state\n");
+    EXPECT_EQ(runner.run(script, "shipped"), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(out.str().find("\"music\":\"" KIRIMIYA_DATA_DIR "/bgm2.mid\""), std::string::npos)
+        << out.str();
 }
 
 }  // namespace
