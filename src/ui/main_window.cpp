@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "display/full_screen.h"
 #include "engine/phases.h"
 #include "platform/application.h"
-#include "display/full_screen.h"
 #include "scene/title.h"
 #include "ui/save_dialog.h"
 
@@ -93,8 +93,16 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
             scene.endingTicks),
       engine(scenario, application, storyControls(),
              TStoryState{gameState, playLayout, dataDir, story, scene, sound, display.fullScreen}),
-      panel(TPlayContext{scenario, engine, gameState, story, scene, interaction, dataDir, Image1,
-                         {&Imagelook, &Imageget, &Imagehit, &Imageask}, storyControls().inv}),
+      panel(TPlayContext{scenario,
+                         engine,
+                         gameState,
+                         story,
+                         scene,
+                         interaction,
+                         dataDir,
+                         Image1,
+                         {&Imagelook, &Imageget, &Imagehit, &Imageask},
+                         storyControls().inv}),
       drag(panel, application.screen),
       arrows(panel, application.screen),
       puzzles(panel, Edit1, Edit2, Label4) {
@@ -105,6 +113,10 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
     };
     postedWork_.onHandled = [this] { followWork(); };
     Timer1.onTimer = engineHandler(&TStoryEngine::Timer1Timer);
+    // No save or load during the ending: its page is never saved.
+    engine.onEndingStart = [this] {
+        if (SaveD != nullptr) SaveD->close();
+    };
     application.runHandler(TStepSource::Event, [this] { FormCreate(); });
     followWork();
 }
