@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/scenario_types.h"
 #include "platform/errors.h"
 #include "save/save_file.h"
 
