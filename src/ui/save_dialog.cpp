@@ -102,7 +102,7 @@ void TSaveD::openForLoading() {
 // A save is made only in free play, a load also on the title: at any other time
 // the state is half-way through a page, the logo, the opening or the ending, and
 // neither a save of it nor a load into it could go on from there.
-bool TSaveD::slotsOpen(bool forLoading) const {
+bool TSaveD::slotClickAllowed(bool forLoading) const {
     const int phase = main_.story.phase;
     return phase == phIdle || (forLoading && phase == phTitle);
 }
@@ -112,17 +112,17 @@ void TSaveD::slotClick(int slot) {
     // Checked again at the answer: the game may have moved on while the question
     // was open.
     if (main_.gameState.slotMode() == 1) {
-        if (!slotsOpen(false)) return;
+        if (!slotClickAllowed(false)) return;
         application().confirm(texts.saveQuestion, [this, slot] {
-            if (!slotsOpen(false)) return;
+            if (!slotClickAllowed(false)) return;
             slotCaption = kiri::slotCaption(application().clock().localNow(), main_.slotRoomName);
             saveFileName = slots_.slotFile(slot);
             writeSaveFile(slot);
             captionLabel(slot).setCaption(slots_.labels()[static_cast<std::size_t>(slot - 1)]);
         });
-    } else if (loading_ && slotsOpen(true) && slots_.exists(slot)) {
+    } else if (loading_ && slotClickAllowed(true) && slots_.exists(slot)) {
         application().confirm(texts.loadQuestion, [this, slot] {
-            if (!slotsOpen(true)) return;
+            if (!slotClickAllowed(true)) return;
             saveFileName = slots_.fileToLoad(slot);
             readSaveFile();
         });

@@ -52,8 +52,8 @@ public:
 
 private:
     TLabel& captionLabel(int slot);
-    // Whether the game is where a slot click may save (or load).
-    bool slotsOpen(bool forLoading) const;
+    // Whether the game is at a point where a slot click may save (or load).
+    bool slotClickAllowed(bool forLoading) const;
 
     Tmainscreen& main_;
     TSaveSlots slots_{""};
