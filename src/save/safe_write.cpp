@@ -90,7 +90,8 @@ void writeFilesSafely(std::span<const TNewFile> files) {
     std::vector<TStep> steps;
     for (const TNewFile& file : files) steps.push_back({&file, temporaryName(file.fileName)});
 
-    // Puts back every file replaced so far from its backup, removes the rest.
+    // Puts back every file replaced so far (from its backup, or by removing it when
+    // it is new) and removes the temporary files.
     const auto fail = [&](const TStep& failed) {
         std::error_code ignored;
         for (const TStep& step : steps) {

@@ -160,6 +160,7 @@ TEST(SaveSlots, ASaveOntoAFullDiskChangesNeitherFile) {
     slots.save(1, valuesWithPage(491), "second");
     EXPECT_EQ(slots.load(1), valuesWithPage(491));
     EXPECT_EQ(readBytes(backupName(slots.slotFile(1))), slotBytes);
+    EXPECT_EQ(readBytes(backupName(slots.indexFile())), index);
     EXPECT_EQ(slots.labels()[0], "second");
 }
 
