@@ -1,6 +1,7 @@
 // The slot dialog in the running game: saving and loading through the menus, the
-// title's "続きから", the hub page a load resumes at, and the ways a slot
-// operation ends without one.
+// title's "続きから", the hub page a load resumes at, the ways a slot operation
+// ends without one, the times a slot takes no click, a save that fails, and saves
+// left in a data folder that cannot be written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
