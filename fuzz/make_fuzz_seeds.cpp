@@ -1,15 +1,19 @@
-// Writes the fuzzers' starting corpus into DIR/bmp_decode, DIR/image_pack and
-// DIR/ani_cursor: files from our encoder and every hand-built variant the codec's
-// tests check, and good cursor files of every depth.
+// Writes the fuzzers' starting corpus into DIR/bmp_decode, DIR/image_pack,
+// DIR/ani_cursor, DIR/save_file and DIR/save_index: files from our encoder and
+// every hand-built variant the codec's tests check, good cursor files of every
+// depth, and slot files and indexes as our saves write them.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ani_fixtures.h"
 #include "platform/bmp_codec.h"
 #include "platform/bmp_fixtures.h"
+#include "save/save_file.h"
+#include "save/save_index.h"
 
 namespace {
 
@@ -20,6 +24,44 @@ void writeFile(const fs::path& path, const TBytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Slot files: a new game, one far into the story with every kind of number, and
+// the same with the line ends of other systems.
+void writeSaveSeeds(const fs::path& dir) {
+    fs::create_directories(dir);
+    kiri::TSavedValues start{};
+    start.back() = 16;
+    kiri::TSavedValues late{};
+    for (std::size_t i = 0; i < late.size(); ++i) late[i] = static_cast<std::int32_t>(i % 3);
+    late[4] = -1;
+    late.back() = 491;
+    writeFile(dir / "start.cnt", kiri::encodeSaveFile(start));
+    const std::string lateFile = kiri::encodeSaveFile(late);
+    writeFile(dir / "late.cnt", lateFile);
+    for (const auto& [name, end] :
+         {std::pair{"late-lf.cnt", "\n"}, std::pair{"late-cr.cnt", "\r"}}) {
+        std::string other;
+        for (const char c : lateFile)
+            if (c != '\n') other += c == '\r' ? std::string(end) : std::string(1, c);
+        writeFile(dir / name, other);
+    }
+}
+
+// Indexes: the first save's, all three slots saved, and one with a line that is
+// not CP932.
+void writeIndexSeeds(const fs::path& dir) {
+    fs::create_directories(dir);
+    const std::string none(kiri::kNoSaveData);
+    const std::string study = kiri::slotCaption({2005, 3, 14, 15, 7, 9}, "書斎");
+    const std::string basement = kiri::slotCaption({2005, 3, 15, 0, 30, 0}, "地下室");
+    writeFile(dir / "first.cnt", kiri::encodeSaveIndex({none, study, none}));
+    writeFile(dir / "full.cnt", kiri::encodeSaveIndex({study, basement, study}));
+    writeFile(dir / "damaged.cnt", kiri::encodeSaveIndex({study, "", none}) + "\x82");
 }
 
 TBytes encodedGradient(int width, int height) {
@@ -60,5 +102,8 @@ int main(int argc, char** argv) {
     const std::vector<TBytes> cursors = kiri::ani_fixtures::seedCursors();
     for (std::size_t i = 0; i < cursors.size(); ++i)
         writeFile(aniDir / ("seed" + std::to_string(i) + ".ani"), cursors[i]);
+
+    writeSaveSeeds(fs::path(argv[1]) / "save_file");
+    writeIndexSeeds(fs::path(argv[1]) / "save_index");
     return 0;
 }

@@ -10,6 +10,8 @@ namespace kiri {
 
 // Pages are numbered 0 to 680; page 0 is the empty "no page" row.
 inline constexpr int kPageCount = 681;
+// Entering this page starts the ending.
+inline constexpr int kEndingPage = 515;
 
 // One page. A trigger field counts as set when it is greater than 0.
 struct TPageRecord {

@@ -19,8 +19,6 @@ namespace {
 // appIdle's marker for a page entry that it runs after a failed step.
 constexpr int kResumedEntry = -1;
 
-constexpr int kEndingPage = 515;
-
 void fillBlack(TImage& image, const TRect& r) {
     TCanvas& canvas = image.canvas();
     canvas.brush.color = clBlack;
@@ -259,6 +257,7 @@ void TStoryEngine::finishLoad() {
 void TStoryEngine::startEnding() {
     TSceneGlobals& sc = state_.scene;
     phase() = phEnding;
+    if (onEndingStart) onEndingStart();
     for (TImage* image :
          {&c_.imageact, &c_.Imagelook, &c_.Imageget, &c_.Imagehit, &c_.Imageask, &c_.Imageitem})
         image->hide();

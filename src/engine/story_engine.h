@@ -115,6 +115,10 @@ public:
     // The text colour of a speaker (narration and unknown speakers white).
     static TColor speakerColor(int speaker);
 
+    // Called as the ending starts, for the window to close what must not stay open
+    // over it (the slot dialog).
+    std::function<void()> onEndingStart;
+
 private:
     const TPageRecord& row() const;
     int& phase() { return state_.story.phase; }

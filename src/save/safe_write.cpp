@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/text_file.h"
@@ -61,12 +62,16 @@ void syncFolder(const fs::path& folder) {
 // system has them, else a copy.
 bool keepBackup(const std::string& fileName) {
     std::error_code ec;
-    if (!fs::exists(fileName, ec)) return !ec;
     const std::string backup = backupName(fileName);
     fs::remove(backup, ec);
     fs::create_hard_link(fileName, backup, ec);
     if (!ec) return true;
     return fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+std::string temporaryName(const std::string& fileName) {
+    const fs::path path(fileName);
+    return (path.parent_path() / ("." + path.filename().string() + ".new")).string();
 }
 
 }  // namespace
@@ -75,18 +80,44 @@ std::string backupName(const std::string& fileName) {
     return fileName + ".bak";
 }
 
-void writeFileSafely(const std::string& fileName, std::string_view bytes) {
-    const fs::path path(fileName);
-    const std::string temporary =
-        (path.parent_path() / ("." + path.filename().string() + ".new")).string();
-    const auto fail = [&] {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return EPlatformError(fileCreateMessage(fileName));
+void writeFilesSafely(std::span<const TNewFile> files) {
+    struct TStep {
+        const TNewFile* file;
+        std::string temporary;
+        bool existed = false;
+        bool replaced = false;
     };
-    if (!writeTemporary(temporary, bytes) || !keepBackup(fileName)) throw fail();
-    if (::rename(temporary.c_str(), fileName.c_str()) != 0) throw fail();
-    syncFolder(path.parent_path());
+    std::vector<TStep> steps;
+    for (const TNewFile& file : files) steps.push_back({&file, temporaryName(file.fileName)});
+
+    // Puts back every file replaced so far (from its backup, or by removing it when
+    // it is new) and removes the temporary files.
+    const auto fail = [&](const TStep& failed) {
+        std::error_code ignored;
+        for (const TStep& step : steps) {
+            const std::string& name = step.file->fileName;
+            if (step.replaced && step.existed)
+                ::rename(backupName(name).c_str(), name.c_str());
+            else if (step.replaced)
+                fs::remove(name, ignored);
+            fs::remove(step.temporary, ignored);
+        }
+        return EPlatformError(fileCreateMessage(failed.file->fileName));
+    };
+    // Every new file is on the disk before any old one is touched: a full disk
+    // stops the whole save here.
+    for (TStep& step : steps)
+        if (!writeTemporary(step.temporary, step.file->bytes)) throw fail(step);
+    for (TStep& step : steps) {
+        std::error_code ec;
+        step.existed = fs::exists(step.file->fileName, ec);
+        if (ec || (step.existed && !keepBackup(step.file->fileName))) throw fail(step);
+    }
+    for (TStep& step : steps) {
+        if (::rename(step.temporary.c_str(), step.file->fileName.c_str()) != 0) throw fail(step);
+        step.replaced = true;
+    }
+    for (const TStep& step : steps) syncFolder(fs::path(step.file->fileName).parent_path());
 }
 
 }  // namespace kiri

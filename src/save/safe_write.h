@@ -1,9 +1,10 @@
-// Replacing a file so that a crash, a power cut or a full disk never loses what
-// it held before: the new bytes go to a temporary file in the same folder and are
-// flushed to the disk, the old file is kept beside it as "NAME.bak", and only then
-// does one rename put the new file in place.
+// Replacing files so that a crash, a power cut or a full disk never loses what
+// they held before: the new bytes go to temporary files in the same folder and are
+// flushed to the disk, the old files are kept beside them as "NAME.bak", and only
+// then does one rename for each put the new files in place.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,15 @@ namespace kiri {
 // The name the old contents of `fileName` are kept under.
 std::string backupName(const std::string& fileName);
 
-// Creates or replaces `fileName` with `bytes`. On any failure the file keeps what it
-// held, the temporary file is removed, and the platform's file-creation error is
-// thrown.
-void writeFileSafely(const std::string& fileName, std::string_view bytes);
+struct TNewFile {
+    std::string fileName;
+    std::string_view bytes;
+};
+
+// Creates or replaces every file of `files` with its bytes, as one unit: when any
+// of them cannot be written, every file keeps what it held, no temporary file is
+// left, and the platform's file-creation error for that file is thrown. All the
+// new files are written before the first one is put in place.
+void writeFilesSafely(std::span<const TNewFile> files);
 
 }  // namespace kiri

@@ -21,19 +21,24 @@ constexpr bool keepsLinesIntact(std::uint8_t key) {
 }
 static_assert(keepsLinesIntact(scrambleKey));
 
-// The lines of a file, ended by CR LF, LF or CR; text after the last line end is a
-// line of its own.
-std::vector<std::string_view> splitLines(std::string_view bytes) {
+struct TLines {
     std::vector<std::string_view> lines;
+    // Bytes after the last line end: a file cut short in its last line.
+    bool unfinished = false;
+};
+
+// The lines of a file, each ended by CR LF, LF or CR.
+TLines splitLines(std::string_view bytes) {
+    TLines out;
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        lines.push_back(bytes.substr(start, i - start));
+        out.lines.push_back(bytes.substr(start, i - start));
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
+    out.unfinished = start < bytes.size();
+    return out;
 }
 
 EPlatformError damaged(const std::string& fileName, const std::string& what) {
@@ -83,7 +88,12 @@ std::string encodeSaveFile(const TSavedValues& values) {
 }
 
 TSavedValues decodeSaveFile(std::string_view bytes, const std::string& fileName) {
-    const std::vector<std::string_view> lines = splitLines(bytes);
+    const TLines split = splitLines(bytes);
+    const std::vector<std::string_view>& lines = split.lines;
+    // A save ends every line, the last one too: without its line end the last
+    // number may have lost digits ("107" cut to "10").
+    if (split.unfinished)
+        throw damaged(fileName, std::to_string(lines.size() + 1) + " 行目が改行で終わっていません");
     if (lines.size() != kSavedLineCount)
         throw damaged(fileName, std::to_string(lines.size()) + " 行あります（" +
                                     std::to_string(kSavedLineCount) + " 行のはずです）");
@@ -98,6 +108,10 @@ TSavedValues decodeSaveFile(std::string_view bytes, const std::string& fileName)
     const std::int32_t page = values[kSavedLineCount - 1];
     if (page < 0 || page >= kPageCount)
         throw damaged(fileName, "ページ " + std::to_string(page) + " はありません");
+    // The ending closes the slot dialog as it starts, so no save holds its page; a
+    // file that does would start the ending over the title.
+    if (page == kEndingPage)
+        throw damaged(fileName, "ページ " + std::to_string(page) + " はエンディングです");
     return values;
 }
 

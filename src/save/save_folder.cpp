@@ -45,6 +45,14 @@ std::string chooseSaveFolder(const std::string& dataDir, const std::string& user
     return userFolder.empty() ? saves.string() + "/" : userFolder;
 }
 
+std::string olderSaveFolder(const std::string& dataDir, const std::string& saveFolder) {
+    const fs::path saves = fs::path(dataDir) / "save";
+    std::error_code ec;
+    if (!fs::is_directory(saves, ec)) return {};
+    if (fs::path(saveFolder) == saves / "" || fs::equivalent(saves, saveFolder, ec)) return {};
+    return saves.string() + "/";
+}
+
 void makeSaveFolder(const std::string& folder, const std::string& fileName) {
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -24,6 +24,11 @@ enum class TCopy { Working, Installed };
 // separator.
 std::string chooseSaveFolder(const std::string& dataDir, const std::string& userFolder, TCopy copy);
 
+// The data folder's "save/" when saves go elsewhere (`saveFolder`, as chosen above)
+// but that folder is still there: the player's earlier saves, read where the
+// chosen folder holds no save of their slot. Empty otherwise.
+std::string olderSaveFolder(const std::string& dataDir, const std::string& saveFolder);
+
 // Makes the folder (and the folders above it) when it is missing; throws the
 // platform's file-creation error for `fileName` when it cannot.
 void makeSaveFolder(const std::string& folder, const std::string& fileName);

@@ -27,9 +27,13 @@ struct TSaveIndex {
     std::optional<std::string> problem;
 };
 
-// Reads the index: a missing file gives three "データがありません"; lines after the
-// third are ignored, a missing line gives an empty caption. A file that exists but
-// cannot be read throws the platform's file-open error.
+// The captions of the index's bytes (`fileName` names it in the problem): lines
+// after the third are ignored, a missing line gives an empty caption.
+TSaveIndex decodeSaveIndex(std::string_view bytes, const std::string& fileName);
+
+// Reads the index: a missing file gives three "データがありません", an existing
+// one what decodeSaveIndex makes of it. A file that exists but cannot be read
+// throws the platform's file-open error.
 TSaveIndex readSaveIndex(const std::string& fileName);
 
 // The bytes of the index; throws EPlatformError when a caption has a character

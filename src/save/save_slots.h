@@ -1,6 +1,6 @@
 // TSaveSlots: the three slots on disk and their captions. A save writes the slot
-// file first and the index last, each safely (safe_write.h), so that whatever
-// happens the index never names a save that is not there.
+// file and the index as one unit (safe_write.h): both change or neither does, so
+// the index never names a save that is not there, nor the old save a new one.
 #pragma once
 
 #include <optional>
@@ -16,13 +16,17 @@ inline constexpr int kSlotCount = 3;
 
 class TSaveSlots {
 public:
-    // `saveDir` ends with a separator; nothing is read or made yet.
-    explicit TSaveSlots(std::string saveDir);
+    // `saveDir` ends with a separator; nothing is read or made yet. `olderDir`,
+    // when not empty, is a folder of earlier saves that can no longer be written
+    // (save_folder.h): a slot that `saveDir` does not hold is read from there.
+    explicit TSaveSlots(std::string saveDir, std::string olderDir = {});
 
     const std::string& saveDir() const { return saveDir_; }
-    // saveDir + "saveN.cnt" for slot 1 to 3.
+    // saveDir + "saveN.cnt" for slot 1 to 3: where a save goes.
     std::string slotFile(int slot) const;
     std::string indexFile() const { return saveDir_ + "savesys.cnt"; }
+    // The file a load of the slot reads: the slot file, or the older one.
+    std::string fileToLoad(int slot) const;
     bool exists(int slot) const;
 
     // The captions as shown, slot 1 first.
@@ -31,14 +35,19 @@ public:
     std::optional<std::string> readLabels();
 
     // Saves `values` in the slot under `caption`: makes the folder when it is
-    // missing, replaces the slot file, then the index. The captions change only
-    // when both are written; a failure throws the platform's error.
+    // missing, then replaces the slot file and the index together. The captions
+    // change only when both are written; a failure throws EPlatformError saying
+    // that the save failed, and why.
     void save(int slot, const TSavedValues& values, const std::string& caption);
-    // The values of a slot file; throws when it cannot be read or is damaged.
+    // The values of the slot's file; throws when it cannot be read or is damaged.
     TSavedValues load(int slot) const;
 
 private:
+    // The slot's file in the older folder, when that holds one and saveDir not.
+    std::optional<std::string> olderSlotFile(int slot) const;
+
     std::string saveDir_;
+    std::string olderDir_;
     TSlotLabels labels_;
 };
 

@@ -113,6 +113,10 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
     };
     postedWork_.onHandled = [this] { followWork(); };
     Timer1.onTimer = engineHandler(&TStoryEngine::Timer1Timer);
+    // No save or load during the ending: its page is never saved.
+    engine.onEndingStart = [this] {
+        if (SaveD != nullptr) SaveD->close();
+    };
     application.runHandler(TStepSource::Event, [this] { FormCreate(); });
     followWork();
 }

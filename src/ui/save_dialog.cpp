@@ -76,7 +76,8 @@ TLabel& TSaveD::captionLabel(int slot) {
 
 void TSaveD::FormCreate() {
     setPosition(TPosition::ScreenCenter);
-    slots_ = TSaveSlots(chooseSaveFolder(main_.dataDir, userSaveFolder(), copy_));
+    const std::string folder = chooseSaveFolder(main_.dataDir, userSaveFolder(), copy_);
+    slots_ = TSaveSlots(folder, olderSaveFolder(main_.dataDir, folder));
     const std::optional<std::string> problem = slots_.readLabels();
     for (int slot = 1; slot <= kSlotCount; ++slot)
         captionLabel(slot).setCaption(slots_.labels()[static_cast<std::size_t>(slot - 1)]);
@@ -98,18 +99,31 @@ void TSaveD::openForLoading() {
     show();
 }
 
+// A save is made only in free play, a load also on the title: at any other time
+// the state is half-way through a page, the logo, the opening or the ending, and
+// neither a save of it nor a load into it could go on from there.
+bool TSaveD::slotClickAllowed(bool forLoading) const {
+    const int phase = main_.story.phase;
+    return phase == phIdle || (forLoading && phase == phTitle);
+}
+
 void TSaveD::slotClick(int slot) {
     const TSlotTexts& texts = kSlotTexts[slot - 1];
+    // Checked again at the answer: the game may have moved on while the question
+    // was open.
     if (main_.gameState.slotMode() == 1) {
+        if (!slotClickAllowed(false)) return;
         application().confirm(texts.saveQuestion, [this, slot] {
+            if (!slotClickAllowed(false)) return;
             slotCaption = kiri::slotCaption(application().clock().localNow(), main_.slotRoomName);
             saveFileName = slots_.slotFile(slot);
             writeSaveFile(slot);
             captionLabel(slot).setCaption(slots_.labels()[static_cast<std::size_t>(slot - 1)]);
         });
-    } else if (loading_ && slots_.exists(slot)) {
+    } else if (loading_ && slotClickAllowed(true) && slots_.exists(slot)) {
         application().confirm(texts.loadQuestion, [this, slot] {
-            saveFileName = slots_.slotFile(slot);
+            if (!slotClickAllowed(true)) return;
+            saveFileName = slots_.fileToLoad(slot);
             readSaveFile();
         });
     }

@@ -54,6 +54,8 @@ public:
 
 private:
     TLabel& captionLabel(int slot);
+    // Whether the game is at a point where a slot click may save (or load).
+    bool slotClickAllowed(bool forLoading) const;
 
     Tmainscreen& main_;
     TCopy copy_;

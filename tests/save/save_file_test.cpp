@@ -85,6 +85,8 @@ TEST(SaveFile, RefusesADamagedFileAndSaysWhatIsWrong) {
     const std::string wrongKey = lines(42, shiftText(0x20, "0"));
     std::string farPage = lines(41) + shiftText(scrambleKey, "681") + "\r\n";
     std::string tooBig = lines(41) + shiftText(scrambleKey, "99999999999") + "\r\n";
+    // Cut inside the last number: "107" became "10", a page of its own.
+    const std::string cut = lines(41) + shiftText(scrambleKey, "10");
     const struct {
         const char* name;
         std::string bytes;
@@ -98,6 +100,9 @@ TEST(SaveFile, RefusesADamagedFileAndSaysWhatIsWrong) {
         {"a wrong key", wrongKey, "1 行目が数値ではありません"},
         {"a page outside the story", farPage, "ページ 681 はありません"},
         {"a number too big", tooBig, "42 行目が数値ではありません"},
+        {"cut inside the last number", cut, "42 行目が改行で終わっていません"},
+        {"the ending's first page", lines(41) + shiftText(scrambleKey, "515") + "\r\n",
+         "ページ 515 はエンディングです"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,11 +115,13 @@ TEST(SaveFile, RefusesADamagedFileAndSaysWhatIsWrong) {
             EXPECT_NE(text.find(c.what), std::string::npos) << text;
         }
     }
-    // Line ends of other systems still read, and a last line without one.
-    EXPECT_NO_THROW(decodeSaveFile(good.substr(0, good.size() - 2), "f"));
-    std::string unixEnds;
-    for (int i = 0; i < 42; ++i) unixEnds += "\xE5\n";
-    EXPECT_NO_THROW(decodeSaveFile(unixEnds, "f"));
+    // Line ends of other systems still read: LF or CR alone, the last line too.
+    for (const char* end : {"\n", "\r"}) {
+        std::string otherEnds;
+        for (int i = 0; i < 42; ++i) otherEnds += std::string("\xE5") + end;
+        EXPECT_NO_THROW(decodeSaveFile(otherEnds, "f")) << int(end[0]);
+    }
+    EXPECT_NO_THROW(decodeSaveFile(good.substr(0, good.size() - 1), "f"));
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include "save/save_slots.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/text_encoding.h"
+#include "save/file_size_limit.h"
 #include "save/safe_write.h"
 #include "save/save_folder.h"
 
@@ -118,48 +117,50 @@ TEST(SaveSlots, ReadsWhatTheIndexHolds) {
     }
 }
 
-// The process may write files of at most `bytes` bytes while this lives: a write
-// past that fails as it would on a full disk.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
-
-TEST(SaveSlots, AWriteThatFailsHalfWayKeepsTheOldSave) {
+// A save onto a full disk, whichever of its two files does not fit: both files
+// keep what they held, nothing half-written is left beside them, and the error
+// says which file could not be written.
+TEST(SaveSlots, ASaveOntoAFullDiskChangesNeitherFile) {
     TTempDir temp;
     TSaveSlots slots(temp.dir());
     slots.save(1, valuesWithPage(41), "first");
+    const std::string slotBytes = readBytes(slots.slotFile(1));
     const std::string index = readBytes(slots.indexFile());
-    {
-        // The slot file is well over 100 bytes.
-        TFileSizeLimit limit(100);
-        EXPECT_THROW(slots.save(1, valuesWithPage(491), "second"), EPlatformError);
+    const struct {
+        const char* name;
+        rlim_t limit;
+        std::string caption;
+        std::string failing;
+    } cases[] = {
+        // The slot file is about 130 bytes, the index about 70 with a short caption.
+        {"no room for the slot file", 100, "second", slots.slotFile(1)},
+        {"room for the slot file, not the index", 200, std::string(250, 'x'), slots.indexFile()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            test::TFileSizeLimit limit(c.limit);
+            try {
+                slots.save(1, valuesWithPage(491), c.caption);
+                ADD_FAILURE() << "saved";
+            } catch (const EPlatformError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "セーブできませんでした: ファイル " + c.failing + " を作成できません");
+            }
+        }
+        EXPECT_EQ(readBytes(slots.slotFile(1)), slotBytes);
+        EXPECT_EQ(readBytes(slots.indexFile()), index);
+        EXPECT_EQ(slots.labels()[0], "first");
+        for (const auto& entry : fs::directory_iterator(temp.dir()))
+            EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
+                << entry.path();
     }
-    EXPECT_EQ(slots.load(1), valuesWithPage(41));
-    EXPECT_EQ(readBytes(slots.indexFile()), index);
-    EXPECT_EQ(slots.labels()[0], "first");
-    // Nothing half-written is left beside the saves.
-    for (const auto& entry : fs::directory_iterator(temp.dir()))
-        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
 
     // A save that succeeds keeps the one before it as the backup.
     slots.save(1, valuesWithPage(491), "second");
     EXPECT_EQ(slots.load(1), valuesWithPage(491));
-    EXPECT_EQ(readBytes(backupName(slots.slotFile(1))), encodeSaveFile(valuesWithPage(41)));
+    EXPECT_EQ(readBytes(backupName(slots.slotFile(1))), slotBytes);
+    EXPECT_EQ(readBytes(backupName(slots.indexFile())), index);
     EXPECT_EQ(slots.labels()[0], "second");
 }
 
@@ -171,9 +172,41 @@ TEST(SaveSlots, AFolderThatCannotBeMadeFailsTheSaveAndChangesNothing) {
         slots.save(3, valuesWithPage(1), "caption");
         ADD_FAILURE() << "saved";
     } catch (const EPlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル " + slots.slotFile(3) + " を作成できません");
+        EXPECT_EQ(std::string(e.what()),
+                  "セーブできませんでした: ファイル " + slots.slotFile(3) + " を作成できません");
     }
     EXPECT_EQ(slots.labels()[2], kNoSaveData);
+}
+
+// Saves left in a data folder that can no longer be written, beside the folder
+// that new saves go to.
+TEST(SaveSlots, ReadsASlotItDoesNotHoldFromTheOlderFolder) {
+    TTempDir temp;
+    const std::string older = temp.dir() + "data/save/";
+    const std::string user = temp.dir() + "user/";
+    TSaveSlots before(older);
+    before.save(1, valuesWithPage(41), "older one");
+    before.save(2, valuesWithPage(100), "older two");
+
+    TSaveSlots slots(user, older);
+    // No save of its own yet: both older slots, with their captions.
+    EXPECT_FALSE(slots.readLabels());
+    EXPECT_EQ(slots.labels(), (TSlotLabels{"older one", "older two", std::string(kNoSaveData)}));
+    EXPECT_TRUE(slots.exists(1));
+    EXPECT_FALSE(slots.exists(3));
+    EXPECT_EQ(slots.load(1), valuesWithPage(41));
+
+    // A new save goes to its own folder, and wins over the older one of its slot.
+    slots.save(2, valuesWithPage(200), "new two");
+    EXPECT_TRUE(fs::exists(user + "save2.cnt"));
+    EXPECT_EQ(readBytes(older + "save2.cnt"), encodeSaveFile(valuesWithPage(100)));
+    TSaveSlots again(user, older);
+    EXPECT_FALSE(again.readLabels());
+    EXPECT_EQ(again.labels(), (TSlotLabels{"older one", "new two", std::string(kNoSaveData)}));
+    EXPECT_EQ(again.load(1), valuesWithPage(41));
+    EXPECT_EQ(again.load(2), valuesWithPage(200));
+    EXPECT_EQ(again.fileToLoad(1), older + "save1.cnt");
+    EXPECT_EQ(again.fileToLoad(2), user + "save2.cnt");
 }
 
 TEST(SaveFolder, IsInTheDataFolderWhereverItCanBeWritten) {
@@ -201,6 +234,17 @@ TEST(SaveFolder, IsNeverInAnInstalledCopysDataFolder) {
     const std::string data = temp.dir() + "share/kirimiya/";
     fs::create_directories(data + "save");
     EXPECT_EQ(chooseSaveFolder(data, user, TCopy::Installed), user);
+}
+
+TEST(SaveFolder, KeepsTheDataFolderSavesReadableWhenSavesGoElsewhere) {
+    TTempDir temp;
+    const std::string user = temp.dir() + "home/kirimiya/";
+    const std::string data = temp.dir() + "data/";
+    fs::create_directories(data + "save");
+    EXPECT_EQ(olderSaveFolder(data, user), data + "save/");
+    EXPECT_EQ(olderSaveFolder(data, data + "save/"), "");
+    fs::remove(data + "save");
+    EXPECT_EQ(olderSaveFolder(data, user), "");
 }
 
 TEST(SaveFolder, FollowsTheXdgDataHome) {

@@ -1,12 +1,19 @@
 // The slot dialog in the running game: saving and loading through the menus, the
-// title's "続きから", the hub page a load resumes at, and the ways a slot
-// operation ends without one.
+// title's "続きから", the hub page a load resumes at, the ways a slot operation
+// ends without one, the times a slot takes no click, a save that fails, and saves
+// left in a data folder that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/phases.h"
 #include "platform/text_encoding.h"
+#include "save/file_size_limit.h"
 #include "save/save_slots.h"
 #include "ui/game_fixture.h"
 
@@ -278,6 +285,121 @@ TEST(SlotDialog, SaysWhatIsWrongWithADamagedIndex) {
     EXPECT_EQ(g.dialog().Label1.caption(), "2005/03/14 PM01:05:09/ 書斎");
     EXPECT_EQ(g.dialog().Label2.caption(), "");
     EXPECT_NE(g.errorText().find("2 行目"), std::string::npos) << g.errorText();
+}
+
+TEST(SlotDialog, TheEndingClosesItAndASlotTakesClicksOnlyInFreePlay) {
+    TSlotGame g;
+    g.story.page(kEndingPage);
+    g.data.write("c1.dat", test::packFile({test::bmpFile(320, 480, clRed)}));
+    g.data.write("M1.bmp", test::bmpFile(320, 480, clGreen));
+    g.playAt(kStudyPage);
+    g.save(1);
+    const std::string saved = g.dialog().Label1.caption();
+    const auto expectRefused = [&] {
+        for (auto open : {&TSaveD::openForSaving, &TSaveD::openForLoading}) {
+            (g.dialog().*open)();
+            g.dialog().slotClick(1);
+            EXPECT_EQ(g.app.openBox(), nullptr) << g.errorText();
+        }
+        EXPECT_EQ(g.dialog().Label1.caption(), saved);
+    };
+
+    // Left open for saving while a page plays: the slots wait for free play.
+    g.choose(g.w().save);
+    g.enter(kBasementPage);
+    ASSERT_TRUE(isPageStep(g.phase()));
+    expectRefused();
+
+    // Left open through the last click: the ending closes it.
+    g.playAt(kStudyPage);
+    g.choose(g.w().save);
+    g.enter(kEndingPage);
+    ASSERT_EQ(g.phase(), phEnding);
+    EXPECT_FALSE(g.dialog().visible());
+    EXPECT_EQ(g.gs().slotMode(), 0);
+    expectRefused();
+    EXPECT_EQ(g.dialog().slots().load(1)[kSavedLineCount - 1], kStudyPage);
+}
+
+TEST(SlotDialog, AFailedSaveLeavesTheDialogOpenAndTheOldSave) {
+    TSlotGame g;
+    TSaveSlots before(g.saveDir());
+    TSavedValues values{};
+    values[kSavedLineCount - 1] = kStudyPage;
+    before.save(1, values, "saved before");
+    // Long captions in the other slots make the index bigger than a slot file.
+    before.save(2, values, std::string(120, 'x'));
+    before.save(3, values, std::string(120, 'x'));
+    const std::string slotFile = before.slotFile(1);
+    const auto bytesOf = [](const std::string& fileName) {
+        std::ifstream in(fileName, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::string oldSave = bytesOf(slotFile);
+    g.playAt(kBasementPage);
+    g.choose(g.w().save);
+    g.dialog().slotClick(1);
+    {
+        // A nearly full disk: room for the slot file, not for the index.
+        test::TFileSizeLimit limit(200);
+        g.answer(TSlotGame::saveQuestion(1), TModalResult::Yes);
+    }
+    EXPECT_EQ(g.errorText(),
+              "セーブできませんでした: ファイル " + g.saveDir() + "savesys.cnt を作成できません");
+    EXPECT_TRUE(g.dialog().visible());
+    EXPECT_EQ(g.gs().slotMode(), 1);
+    EXPECT_EQ(g.dialog().Label1.caption(), "saved before");
+    EXPECT_EQ(bytesOf(slotFile), oldSave);
+}
+
+// Runs `body` as a player who may not write the data folder's save folder, which
+// is read-only. Root writes it all the same, so for root `body` runs in a child
+// process as the user nobody; its failures show in its output and fail the test.
+void withoutWriteAccess(const std::string& folder, const std::function<void()>& body) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (::geteuid() != 0) {
+        body();
+    } else if (const pid_t child = ::fork(); child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        body();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    } else {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        // 2: the child could not become nobody.
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the game run as nobody failed";
+    }
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(SlotDialog, LoadsSavesLeftInADataFolderThatCannotBeWritten) {
+    TSlotGame g;
+    TSaveSlots before(g.saveDir());
+    TSavedValues values{};
+    values[kSavedLineCount - 1] = kStudyPage;
+    before.save(1, values, "saved before");
+    const std::string userHome = g.data.dir() + "xdg";
+    withoutWriteAccess(g.saveDir(), [&] {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        const std::string keep = old != nullptr ? old : "";
+        ::setenv("XDG_DATA_HOME", userHome.c_str(), 1);
+        g.startAtTitle();
+        EXPECT_EQ(g.dialog().saveDir(), userHome + "/kirimiya/");
+        EXPECT_EQ(g.dialog().Label1.caption(), "saved before");
+        g.click(g.w().openl2);
+        g.dialog().slotClick(1);
+        g.answer(TSlotGame::loadQuestion(1), TModalResult::Yes);
+        EXPECT_EQ(g.page(), 41);
+        if (old != nullptr)
+            ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    });
 }
 
 }  // namespace
