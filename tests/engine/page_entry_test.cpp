@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/phases.h"
+#include "platform/errors.h"
 #include "ui/game_fixture.h"
 
 namespace kiri {
@@ -242,6 +243,37 @@ TEST_F(PageEntry, AFileThatCannotBeLoadedIsReportedOnceAndItsStepSkipped) {
     EXPECT_EQ(h.page(), 61);
     EXPECT_EQ(h.phase(), phWaitClick);
     EXPECT_EQ(h.app.openBox(), nullptr);
+}
+
+TEST_F(PageEntry, EachDamagedFileIsReportedOnceThoughTheMessagesAreTheSame) {
+    // Two packs cut short and two whose entry is no picture: the messages name no
+    // file, and each pack still gets its own box.
+    const test::TBytes cutShort = {0xE8, 0x03, 0, 0, 'B', 'M', 0, 0};
+    const test::TBytes noPicture = test::packFile({{'n', 'o', 't', ' ', 'B', 'M', 'P'}});
+    h.data.write("pic5.dat", cutShort);
+    h.data.write("pic6.dat", cutShort);
+    h.data.write("pic7.dat", noPicture);
+    h.data.write("pic8.dat", noPicture);
+    const std::string cut = streamReadError().what();
+    const std::string invalid = invalidBitmapError().what();
+    struct Step {
+        int scene;
+        std::string box;  // empty: none
+    };
+    const Step steps[] = {{5, cut}, {6, cut}, {7, invalid}, {8, invalid}, {5, ""}, {8, ""}};
+    for (int i = 0; const Step& s : steps) {
+        SCOPED_TRACE(i);
+        setRow(80 + i, {.nextPage = 81 + i, .room = 1, .scene = s.scene});
+        if (i == 0) {
+            h.enter(80);
+        } else {
+            h.click(h.w().Image4);
+        }
+        h.runFor(2000);
+        EXPECT_EQ(h.page(), 80 + i++);
+        EXPECT_EQ(h.errorText(), s.box);
+        h.app.answerBox(TModalResult::Ok);
+    }
 }
 
 TEST_F(PageEntry, APageOutsideTheTablesIsRefusedAndLeavesFreePlay) {
