@@ -109,7 +109,7 @@ TPointerFeedback pointerFeedback(int room, TColor colour, const TGameState& game
 }
 
 void TPointerArrows::ONMM(int x, int y) {
-    const TPlayContext& c = panel_.context();
+    TPlayContext& c = panel_.context();
     if (c.interaction.verb != vbLook) return;
     const TPointerFeedback feedback =
         pointerFeedback(panel_.currentRoom(), c.scene.hotspotMask.canvas().pixel(x, y), c.gameState,
