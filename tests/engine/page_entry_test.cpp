@@ -41,22 +41,22 @@ TEST_F(PageEntry, EachRuleFiresOnlyAfterTheStepBeforeIt) {
         int to;
     };
     const Case cases[] = {
-        {"a: a new scene comes first", all, phIdle, phSceneOut},
-        {"a needs a page just entered", {.scene = 4}, phSceneIn, phTyping},
-        {"b: the portrait after the scene", all, phSceneIn, phPortraitIn},
-        {"c: the effect after the portrait", all, phPortraitIn, phSound},
-        {"d: the music after the effect", all, phSound, phMusic},
-        {"e: the speaker's tag after the music", all, phMusic, phSpeaker},
-        {"f: the voice after the tag", all, phSpeaker, phVoice},
-        {"g: the text after the voice", all, phVoice, phTyping},
-        {"h: the wait after the text", all, phTyping, phWaitClick},
-        {"h after the text shown whole", all, phShowAll, phWaitClick},
-        {"i: free play after the text", {.room = 1}, phShowAll, phIdle},
-        {"i: a page with no trigger", {.text = false}, phIdle, phIdle},
+        {"a new scene comes first", all, phIdle, phSceneOut},
+        {"a new scene only for a page just entered", {.scene = 4}, phSceneIn, phTyping},
+        {"the portrait after the scene", all, phSceneIn, phPortraitIn},
+        {"the effect after the portrait", all, phPortraitIn, phSound},
+        {"the music after the effect", all, phSound, phMusic},
+        {"the speaker's tag after the music", all, phMusic, phSpeaker},
+        {"the voice after the tag", all, phSpeaker, phVoice},
+        {"the text after the voice", all, phVoice, phTyping},
+        {"the wait after the text", all, phTyping, phWaitClick},
+        {"the wait after the text shown whole", all, phShowAll, phWaitClick},
+        {"free play after the text", {.room = 1}, phShowAll, phIdle},
+        {"a page with no trigger", {.text = false}, phIdle, phIdle},
         {"the text of a row with nothing else", {}, phIdle, phTyping},
         {"the wait at once without text", {.nextPage = 9, .text = false}, phIdle, phWaitClick},
-        {"j: the title is left alone", {.nextPage = 9}, phTitle, phTitle},
-        {"j: the ending is left alone", {.nextPage = 9}, phEndingDone, phEndingDone},
+        {"the title is left alone", {.nextPage = 9}, phTitle, phTitle},
+        {"the ending is left alone", {.nextPage = 9}, phEndingDone, phEndingDone},
     };
     h.w().playLayout = 1;
     for (const Case& c : cases) {
