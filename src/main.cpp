@@ -2,7 +2,8 @@
 // runs ends at once, silently. `--headless --script FILE|-` runs the game on a
 // virtual clock under a script (docs/scripting.md) and never takes the one-copy
 // lock, so scripts and tests run beside each other and beside a playing game.
-// `--data DIR` names the data folder (ui/data_folder.h). The story tables and
+// `--data DIR` names the data folder (ui/data_folder.h); `--help` and `--version`
+// print the usage and the version. The story tables and
 // the built-in pictures are handed to the game from here.
 #include <cstring>
 #include <iostream>
@@ -22,7 +23,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kirimiya [--data DIR]\n"
-    "       kirimiya --headless --script FILE|- [--data DIR]\n";
+    "       kirimiya --headless --script FILE|- [--data DIR]\n"
+    "       kirimiya --help | --version\n";
 
 kiri::TStoredPictures storedPictures() {
     kiri::TStoredPictures pictures;
@@ -50,7 +52,13 @@ int main(int argc, char** argv) {
     kiri::THeadlessOptions options;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--headless") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << kUsage;
+            return 0;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "kirimiya " << KIRIMIYA_VERSION << "\n";
+            return 0;
+        } else if (std::strcmp(argv[i], "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(argv[i], "--script") == 0 && hasValue) {
             options.script = argv[++i];

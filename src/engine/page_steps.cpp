@@ -65,7 +65,7 @@ struct TPuzzleControls {
     TEdit* answer;
 };
 
-std::array<TPuzzleControls, 2> puzzles(const TStoryControls& c) {
+std::array<TPuzzleControls, 2> puzzles(TStoryControls& c) {
     return {{{17, 22, 11, {&c.Labelpc, &c.Edit1, &c.Label4}, &c.Edit1},
              {22, 37, 31, {&c.Edit2, nullptr, nullptr}, &c.Edit2}}};
 }
@@ -75,7 +75,7 @@ void setShown(const TPuzzleControls& p, bool shown) {
         if (control != nullptr) control->setVisible(shown);
 }
 
-void hideFinishedPuzzles(const TStoryControls& c, TGameState& gs) {
+void hideFinishedPuzzles(TStoryControls& c, TGameState& gs) {
     for (const TPuzzleControls& p : puzzles(c)) {
         if (gs.flag(p.flag) != 2) continue;
         setShown(p, false);
@@ -83,12 +83,12 @@ void hideFinishedPuzzles(const TStoryControls& c, TGameState& gs) {
     }
 }
 
-void hidePuzzlesLeft(const TStoryControls& c, const TGameState& gs, int room) {
+void hidePuzzlesLeft(TStoryControls& c, const TGameState& gs, int room) {
     for (const TPuzzleControls& p : puzzles(c))
         if (gs.flag(p.flag) == 1 && room == p.leftFor) setShown(p, false);
 }
 
-void showPuzzlesOfRoom(const TStoryControls& c, const TGameState& gs, int room) {
+void showPuzzlesOfRoom(TStoryControls& c, const TGameState& gs, int room) {
     for (const TPuzzleControls& p : puzzles(c)) {
         if (gs.flag(p.flag) != 1 || room != p.room) continue;
         setShown(p, true);

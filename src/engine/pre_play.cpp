@@ -18,11 +18,11 @@ namespace kiri {
 
 namespace {
 
-TTitleControls titleControls(const TStoryControls& c) {
+TTitleControls titleControls(TStoryControls& c) {
     return {c.Image2, c.Image3, c.Image5, c.openl1, c.openl2};
 }
 
-TEndingControls endingControls(const TStoryControls& c) {
+TEndingControls endingControls(TStoryControls& c) {
     return {c.Image2, c.Image3, c.Image4, c.Image6, c.Image7, c.PaintBox1};
 }
 

@@ -127,7 +127,8 @@ private:
     void startEnding();
     // The picture and the text of the ending's first cycle.
     void loadEndingPictures();
-    // Prepares the strip for the text of the row (rule g of page entry).
+    // Prepares typing the row's text: the counters, the pen at the start of the line,
+    // and for narration a cleared strip (a speaker's step has cleared it already).
     void prepareTyping(const TPageRecord& page);
     // Draws CP932 text on the strip; a piece that does not convert draws nothing.
     void drawCp932(int x, int y, std::string_view cp932);

@@ -16,7 +16,7 @@ constexpr const char* kButtonNames[] = {"look", "get", "hit", "ask"};
 // entry that ends every choice.
 class TWindowRuleHost : public TRuleHost {
 public:
-    TWindowRuleHost(const TPlayContext& c) : c_(c) {}
+    explicit TWindowRuleHost(TPlayContext& c) : c_(c) {}
 
     void showItemIcon(int item) override { icon(item).show(); }
     void setItemHint(int item, std::string_view text) override {
@@ -27,7 +27,7 @@ public:
 private:
     TImage& icon(int item) { return *c_.inv.at(static_cast<std::size_t>(item - 1)); }
 
-    const TPlayContext& c_;
+    TPlayContext& c_;
 };
 
 }  // namespace
@@ -101,12 +101,11 @@ int TActionPanel::currentRoom() const {
 
 void TActionPanel::dispatchRoom() {
     TInteractionGlobals& in = c_.interaction;
-    TRuleState state{c_.gameState.values,  c_.story.phase,       in.verb,
-                     c_.story.savedPage,   c_.story.pendingItem, in.sequenceCounters,
-                     in.closeUpShown,      in.draggedItem};
+    TRuleState state{c_.gameState.values,  c_.story.phase,      in.verb,         c_.story.savedPage,
+                     c_.story.pendingItem, in.sequenceCounters, in.closeUpShown, in.draggedItem};
     TWindowRuleHost host(c_);
-    kiri::dispatchRoom(currentRoom(), c_.scene.hotspotMask.canvas().pixel(in.clickX, in.clickY), state,
-                       host);
+    kiri::dispatchRoom(currentRoom(), c_.scene.hotspotMask.canvas().pixel(in.clickX, in.clickY),
+                       state, host);
 }
 
 }  // namespace kiri

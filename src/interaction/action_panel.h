@@ -54,7 +54,8 @@ public:
     // The room of the current page's row.
     int currentRoom() const;
 
-    const TPlayContext& context() const { return c_; }
+    // The items' handlers change the game through it, as the panel does.
+    TPlayContext& context() { return c_; }
 
 private:
     void chooseVerb(int verb);

@@ -26,7 +26,7 @@ bool ready(const TPlayContext& c, TKey key, int flag) {
 // A right code: the page that tells it, the jewel that the next scene change
 // reveals, and the puzzle marked solved so the next wipe-in hides its box. The slot
 // is set after the page entry, as the story's order of events has it.
-void solve(const TPlayContext& c, int page, int jewel, int flag) {
+void solve(TPlayContext& c, int page, int jewel, int flag) {
     c.gameState.currentPage() = page;
     c.story.pendingItem = jewel;
     c.gameState.flag(flag) = 2;
@@ -45,7 +45,7 @@ bool safeCodeAccepted(std::string_view text) {
 }
 
 void TCodePuzzles::Edit1KeyDown(TKey& key) {
-    const TPlayContext& c = panel_.context();
+    TPlayContext& c = panel_.context();
     if (!ready(c, key, kTelevisionFlag)) return;
     if (!televisionCodeAccepted(Edit1_.text())) {
         // "Error!" stays while the next try is typed, until a right code replaces it.
@@ -58,7 +58,7 @@ void TCodePuzzles::Edit1KeyDown(TKey& key) {
 }
 
 void TCodePuzzles::Edit2KeyDown(TKey& key) {
-    const TPlayContext& c = panel_.context();
+    TPlayContext& c = panel_.context();
     if (!ready(c, key, kSafeFlag)) return;
     if (!safeCodeAccepted(Edit2_.text())) {
         Edit2_.setText("");

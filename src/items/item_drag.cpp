@@ -46,7 +46,7 @@ bool jewelsJoin(int draggedItem, TPoint point, const TGameState& gameState) {
 }
 
 void TItemDrag::dgstart(TImage& icon, TMouseButton button, int x, int y) {
-    const TPlayContext& c = panel_.context();
+    TPlayContext& c = panel_.context();
     if (c.story.phase != phIdle) return;
     if (c.interaction.verb != vbUse) panel_.unlightVerb();
     c.interaction.verb = vbUse;
@@ -82,7 +82,7 @@ void TItemDrag::dgstop(TImage& icon, TMouseButton button) {
         draggedIcon_ = nullptr;
         return;
     }
-    const TPlayContext& c = panel_.context();
+    TPlayContext& c = panel_.context();
     const TPoint point = dropPoint(icon.left(), icon.top());
     c.interaction.clickX = point.x;
     c.interaction.clickY = point.y;
@@ -98,7 +98,7 @@ void TItemDrag::dgstop(TImage& icon, TMouseButton button) {
 }
 
 void TItemDrag::combineItems() {
-    const TPlayContext& c = panel_.context();
+    TPlayContext& c = panel_.context();
     c.story.savedPage = c.gameState.currentPage();
     c.gameState.currentPage() = kJoinedPage;
     c.story.pendingItem = kJoinedJewel;

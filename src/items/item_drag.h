@@ -45,8 +45,6 @@ public:
     // The application's hint-show handler.
     static void showItemHint(std::string& hint, bool& canShow, THintInfo& info);
 
-    const TImage* draggedIcon() const { return draggedIcon_; }
-
 private:
     TActionPanel& panel_;
     TScreen& screen_;

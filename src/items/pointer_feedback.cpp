@@ -20,13 +20,21 @@ using namespace mask;
 constexpr int kCloseUp = -1;
 
 struct TArrowRow {
-    std::array<int, 5> rooms;  // 0 ends the list
-    std::array<TColor, 2> colours;
+    std::array<int, 5> rooms;       // 0 ends the list
+    std::array<TColor, 2> colours;  // kNone fills the place a row leaves unused
     int flag;
     TArrow arrow;
 };
 
+// The mask reads clInvalid off its picture (a pointer that holds the mouse and
+// leaves the scene); an unused place must not match it there.
 constexpr TColor kNone = clInvalid;
+
+bool hasColour(const TArrowRow& row, TColor colour) {
+    for (const TColor c : row.colours)
+        if (c != kNone && c == colour) return true;
+    return false;
+}
 
 constexpr TArrowRow kArrowRows[] = {
     {{1}, {red0, kNone}, 1, TArrow::left},
@@ -90,8 +98,7 @@ TPointerFeedback pointerFeedback(int room, TColor colour, const TGameState& game
     // Once the car key is held the hallway's ways out no longer point anywhere.
     if (room == 1 && gameState.item(kCarKey) == 1) return {};
     for (const TArrowRow& row : kArrowRows) {
-        if (!listed(row.rooms, room) || (row.colours[0] != colour && row.colours[1] != colour))
-            continue;
+        if (!listed(row.rooms, room) || !hasColour(row, colour)) continue;
         const int condition = row.flag == kCloseUp ? closeUpShown
                               : row.flag == 0      ? 1
                                                    : gameState.flag(row.flag);
@@ -102,7 +109,7 @@ TPointerFeedback pointerFeedback(int room, TColor colour, const TGameState& game
 }
 
 void TPointerArrows::ONMM(int x, int y) {
-    const TPlayContext& c = panel_.context();
+    TPlayContext& c = panel_.context();
     if (c.interaction.verb != vbLook) return;
     const TPointerFeedback feedback =
         pointerFeedback(panel_.currentRoom(), c.scene.hotspotMask.canvas().pixel(x, y), c.gameState,

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/control.h"
+#include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/input_router.h"
 #include "platform/menu.h"
@@ -37,20 +38,26 @@ void TApplication::activate(TForm* form) {
 void TApplication::runHandler(TStepSource source, const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const EPlatformError& e) {
+        reportFailure(source, e.what(), e.fileName());
     } catch (const std::exception& e) {
-        reportFailure(source, e.what());
+        reportFailure(source, e.what(), {});
     } catch (...) {
-        reportFailure(source, "不明な例外が発生しました。");
+        reportFailure(source, "不明な例外が発生しました。", {});
     }
 }
 
-void TApplication::reportFailure(TStepSource source, const std::string& message) {
+void TApplication::reportFailure(TStepSource source, const std::string& message,
+                                 const std::string& fileName) {
     if (source == TStepSource::Event) {
         showError(message);
         return;
     }
-    // A step that fails on every tick would otherwise stack up boxes forever.
-    if (reported_.emplace(source, message).second) showError(message);
+    // A step that fails on every tick would otherwise stack up boxes forever. A
+    // failure on a file is told apart by the file, since several messages name
+    // none: every damaged file gets its box once.
+    const TReportKey key{source, fileName, fileName.empty() ? message : std::string()};
+    if (reported_.insert(key).second) showError(message);
     if (!onStepFailed) return;
     try {
         onStepFailed(source, message);

@@ -15,8 +15,9 @@
 // and calls advance() or deliver().
 //
 // Every handler runs inside runHandler(), which catches failures and shows their
-// text in the error box; a failing timer or idle step is shown once per distinct
-// message, and onStepFailed lets the game skip the step.
+// text in the error box; a failing timer or idle step is shown once per file it
+// fails on (once per message when it names no file), and onStepFailed lets the
+// game skip the step.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -145,7 +147,7 @@ private:
     void endPause();
     void dispatchInput(const TInputEvent& event);
     void showHintFor(TControl& control, TMicros now);
-    void reportFailure(TStepSource source, const std::string& message);
+    void reportFailure(TStepSource source, const std::string& message, const std::string& fileName);
     void openBox(TMessageBox box);
     TForm* boxForm() const;
     std::string boxTitle() const;
@@ -164,7 +166,9 @@ private:
     bool terminated_ = false;
     std::deque<TMessageBox> boxes_;
     std::uint64_t boxesOpened_ = 0;
-    std::set<std::pair<TStepSource, std::string>> reported_;
+    // The failing step, its file, and its message when it names no file.
+    using TReportKey = std::tuple<TStepSource, std::string, std::string>;
+    std::set<TReportKey> reported_;
     TMenuTracker menuTracker_;
     THintController hints_;
     std::unique_ptr<TInputRouter> router_;

@@ -43,7 +43,9 @@ TRect clipTo(const TRect& r, int width, int height) {
 
 TBitmap::TBitmap() : canvas_(this) {}
 
-TBitmap::TBitmap(int width, int height) : canvas_(this) { setSize(width, height); }
+TBitmap::TBitmap(int width, int height) : canvas_(this) {
+    setSize(width, height);
+}
 
 TBitmap::TBitmap(const TBitmap& other)
     : width_(other.width_), height_(other.height_), pixels_(other.pixels_), canvas_(other.canvas_) {
@@ -111,7 +113,9 @@ void TBitmap::assign(const TBitmap& other) {
     pixels_ = other.pixels_;
 }
 
-void TBitmap::loadFromFile(const std::string& fileName) {
+namespace {
+
+TBitmap readBmpFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw fileOpenError(fileName);
     // One read of the whole file: pictures are read at every scene change. A
@@ -124,7 +128,19 @@ void TBitmap::loadFromFile(const std::string& fileName) {
     in.seekg(0);
     std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
     if (!in.read(reinterpret_cast<char*>(file.data()), size)) throw streamReadError();
-    TBitmap decoded = decodeBmp(file);
+    return decodeBmp(file);
+}
+
+}  // namespace
+
+void TBitmap::loadFromFile(const std::string& fileName) {
+    TBitmap decoded;
+    try {
+        decoded = readBmpFile(fileName);
+    } catch (EPlatformError& e) {
+        e.setFileIfNone(fileName);
+        throw;
+    }
     width_ = decoded.width_;
     height_ = decoded.height_;
     pixels_ = std::move(decoded.pixels_);
@@ -158,15 +174,17 @@ void TCanvas::copyRect(const TRect& dest, const TBitmap& src, const TRect& srcRe
     const bool sameSize = dest.width() == srcRect.width() && dest.height() == srcRect.height();
     for (int y = c.top; y < c.bottom; ++y) {
         const long long dy = y - dest.top;
-        const int sy = sameSize ? static_cast<int>(srcRect.top + dy)
-                                : static_cast<int>(srcRect.top + dy * srcRect.height() / dest.height());
+        const int sy = sameSize
+                           ? static_cast<int>(srcRect.top + dy)
+                           : static_cast<int>(srcRect.top + dy * srcRect.height() / dest.height());
         if (sy < 0 || sy >= from->height()) continue;
         std::uint8_t* d = bmp.scanLine(y);
         const std::uint8_t* s = from->scanLine(sy);
         for (int x = c.left; x < c.right; ++x) {
             const long long dx = x - dest.left;
-            const int sx = sameSize ? static_cast<int>(srcRect.left + dx)
-                                    : static_cast<int>(srcRect.left + dx * srcRect.width() / dest.width());
+            const int sx =
+                sameSize ? static_cast<int>(srcRect.left + dx)
+                         : static_cast<int>(srcRect.left + dx * srcRect.width() / dest.width());
             if (sx < 0 || sx >= from->width()) continue;
             std::uint8_t* dp = d + static_cast<std::size_t>(x) * 3;
             const std::uint8_t* sp = s + static_cast<std::size_t>(sx) * 3;
@@ -212,7 +230,8 @@ void TCanvas::rectangle(int x1, int y1, int x2, int y2) {
         paint(bmp.scanLine(y) + static_cast<std::size_t>(x) * 3, c, pen.mode);
     };
     if (brush.style == TBrushStyle::Solid) {
-        const TRect inside = clipTo(TRect{x1 + 1, y1 + 1, x2 - 1, y2 - 1}, bmp.width(), bmp.height());
+        const TRect inside =
+            clipTo(TRect{x1 + 1, y1 + 1, x2 - 1, y2 - 1}, bmp.width(), bmp.height());
         for (int y = inside.top; y < inside.bottom; ++y)
             for (int x = inside.left; x < inside.right; ++x) plot(x, y, brush.color);
     }
@@ -227,7 +246,9 @@ void TCanvas::rectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
-void TCanvas::moveTo(int x, int y) { penPos_ = {x, y}; }
+void TCanvas::moveTo(int x, int y) {
+    penPos_ = {x, y};
+}
 
 // A line from the pen position towards (x, y), leaving the end point unpainted so
 // that the next line of a polyline starts there without painting it twice.
@@ -269,6 +290,8 @@ void TCanvas::textOut(int x, int y, std::string_view utf8) {
     penPos_ = {static_cast<int>(std::clamp<long long>(end, INT_MIN, INT_MAX)), y};
 }
 
-TSize TCanvas::textExtent(std::string_view utf8) const { return kiri::textExtent(font, utf8); }
+TSize TCanvas::textExtent(std::string_view utf8) const {
+    return kiri::textExtent(font, utf8);
+}
 
 }  // namespace kiri

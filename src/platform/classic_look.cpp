@@ -92,16 +92,6 @@ void drawCaption(TBitmap& target, const TRect& clip, int x, int y, std::string_v
     drawPlainCaption(target, clip, x, y, text, font, scratch);
 }
 
-void drawCheckMark(TBitmap& target, TPoint c, TColor color, const TRect& clip) {
-    // A seven-pixel tick, three pixels thick, as the classic menus draw it.
-    static constexpr int kRise[7] = {2, 3, 4, 3, 2, 1, 0};
-    for (int i = 0; i < 7; ++i) {
-        const int x = c.x - 3 + i;
-        const int top = c.y - 2 + (4 - kRise[i]);
-        vLine(target, x, top, top + 3, color, clip);
-    }
-}
-
 void drawSubmenuArrow(TBitmap& target, TPoint c, TColor color, const TRect& clip) {
     for (int i = 0; i < 4; ++i) vLine(target, c.x - 2 + i, c.y - 3 + i, c.y + 4 - i, color, clip);
 }

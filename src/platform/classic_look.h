@@ -1,6 +1,6 @@
 // The plain grey look of the classic desktop, as the compositor draws it: raised
-// and sunken edges, captions with an underlined mnemonic, disabled text, the check
-// mark and the submenu arrow.
+// and sunken edges, captions with an underlined mnemonic, disabled text and the
+// submenu arrow.
 #pragma once
 
 #include <string_view>
@@ -29,8 +29,6 @@ void drawCaption(TBitmap& target, const TRect& clip, int x, int y, std::string_v
 // Width and height of a caption as drawCaption shows it.
 TSize captionExtent(std::string_view caption, const TFont& font);
 
-// A check mark centred on `centre`.
-void drawCheckMark(TBitmap& target, TPoint centre, TColor color, const TRect& clip);
 // A small right-pointing triangle centred on `centre`.
 void drawSubmenuArrow(TBitmap& target, TPoint centre, TColor color, const TRect& clip);
 

@@ -53,14 +53,6 @@ bool TCompositor::composeClient(const TForm& form, TBitmap& frame) {
     return compose(form, frame, false);
 }
 
-void TCompositor::drawWindow(const TForm& form, TBitmap& frame) {
-    draw(form, frame, true);
-}
-
-void TCompositor::drawClient(const TForm& form, TBitmap& frame) {
-    draw(form, frame, false);
-}
-
 void TCompositor::draw(const TForm& form, TBitmap& frame, bool withBar) {
     const int bar = form.menuBarHeight();
     const int clientTop = withBar ? bar : 0;
@@ -140,9 +132,6 @@ void TCompositor::drawDropDowns(const TForm& form, TBitmap& frame, int frameTop)
                         slot.item->caption(), itemFont, state, scratch_);
             const TColor mark = enabled ? ink : clGrayText;
             const int midY = (r.top + r.bottom) / 2;
-            if (slot.item->checked()) {
-                drawCheckMark(frame, {r.left + kDropDownCheckColumn / 2, midY}, mark, clip);
-            }
             if (slot.item->hasSubmenu()) {
                 drawSubmenuArrow(frame, {r.right - kDropDownArrowColumn / 2, midY}, mark, clip);
             }

@@ -4,7 +4,7 @@
 //
 // compose*() draws only when something the frame shows has changed since this
 // compositor last drew that form into that frame (dirty tracking), and says whether
-// it drew; draw*() always draws.
+// it drew.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,6 @@ public:
     bool composeWindow(const TForm& form, TBitmap& frame);
     // The client area alone; drop-downs hanging from the bar are cut at its top.
     bool composeClient(const TForm& form, TBitmap& frame);
-
-    void drawWindow(const TForm& form, TBitmap& frame);
-    void drawClient(const TForm& form, TBitmap& frame);
 
 private:
     struct TStamp {

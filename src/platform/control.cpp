@@ -55,10 +55,7 @@ void TControl::setEnabled(bool enabled) {
 }
 
 void TControl::bringToFront() {
-    form_->moveControl(this, true);
-}
-void TControl::sendToBack() {
-    form_->moveControl(this, false);
+    form_->moveToFront(this);
 }
 
 bool TControl::focused() const {

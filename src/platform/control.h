@@ -66,7 +66,6 @@ public:
     // Z-order within the form: later controls paint over earlier ones and are hit
     // first. Windowed controls (edit boxes) always lie above the others.
     void bringToFront();
-    void sendToBack();
 
     // Edit boxes take the keyboard focus; pictures and labels do not.
     virtual bool windowed() const { return false; }

@@ -175,15 +175,11 @@ void TForm::removeControl(TControl* control) {
     invalidate();
 }
 
-void TForm::moveControl(TControl* control, bool toFront) {
+void TForm::moveToFront(TControl* control) {
     const auto it = std::find(controls_.begin(), controls_.end(), control);
     if (it == controls_.end()) return;
     controls_.erase(it);
-    if (toFront) {
-        controls_.push_back(control);
-    } else {
-        controls_.insert(controls_.begin(), control);
-    }
+    controls_.push_back(control);
     invalidate();
 }
 

@@ -128,7 +128,7 @@ private:
     friend class TControl;
     void addControl(TControl* control);
     void removeControl(TControl* control);
-    void moveControl(TControl* control, bool toFront);
+    void moveToFront(TControl* control);
     void changedSettings() { ++settingsVersion_; }
 
     TApplication* application_;

@@ -25,7 +25,7 @@ std::uint64_t bytesLeft(std::FILE* file) {
 }  // namespace
 
 TImagePackReader::TImagePackReader(const std::string& fileName)
-    : file_(std::fopen(fileName.c_str(), "rb")) {
+    : fileName_(fileName), file_(std::fopen(fileName.c_str(), "rb")) {
     if (file_ == nullptr) throw fileOpenError(fileName);
     // Only a regular file has a size to check entry lengths against; a folder or a
     // device cannot be opened as a pack.
@@ -41,6 +41,15 @@ TImagePackReader::~TImagePackReader() {
 }
 
 void TImagePackReader::readNext(TBitmap& target) {
+    try {
+        readEntry(target);
+    } catch (EPlatformError& e) {
+        e.setFileIfNone(fileName_);
+        throw;
+    }
+}
+
+void TImagePackReader::readEntry(TBitmap& target) {
     std::uint8_t field[4];
     if (std::fread(field, 1, sizeof field, file_) != sizeof field) throw streamReadError();
     const auto length = static_cast<std::int32_t>(

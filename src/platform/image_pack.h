@@ -23,10 +23,14 @@ public:
     // Replaces the content and size of target with the next entry's picture.
     // A short length field, a length of 0 or less, or fewer bytes than the length
     // give the stream-read error; an entry that is no valid BMP gives the
-    // invalid-bitmap error. On failure target is left untouched.
+    // invalid-bitmap error, both naming the pack. On failure target is left
+    // untouched.
     void readNext(TBitmap& target);
 
 private:
+    void readEntry(TBitmap& target);
+
+    std::string fileName_;
     std::FILE* file_;
 };
 

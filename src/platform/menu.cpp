@@ -39,12 +39,6 @@ void TMenuItem::setVisible(bool visible) {
     menu_->changed();
 }
 
-void TMenuItem::setChecked(bool checked) {
-    if (checked == checked_) return;
-    checked_ = checked;
-    menu_->changed();
-}
-
 char32_t TMenuItem::mnemonic() const {
     return parseMnemonic(caption_).key;
 }

@@ -1,6 +1,6 @@
 // TMainMenu and TMenuItem: a window's menu bar as the game builds it. Items have a
 // name (how scripts and the game find them), a caption ("-" makes a separator),
-// enabled, visible and checked states, children (a submenu) and a click handler.
+// enabled and visible states, children (a submenu) and a click handler.
 //
 // Every change bumps the menu's version, so a form showing the menu gets a new frame.
 #pragma once
@@ -25,8 +25,6 @@ public:
     void setEnabled(bool enabled);
     bool visible() const { return visible_; }
     void setVisible(bool visible);
-    bool checked() const { return checked_; }
-    void setChecked(bool checked);
 
     bool isSeparator() const { return caption_ == "-"; }
     // The upper-case mnemonic of the caption, or 0.
@@ -55,7 +53,6 @@ private:
     std::string caption_;
     bool enabled_ = true;
     bool visible_ = true;
-    bool checked_ = false;
     std::vector<std::unique_ptr<TMenuItem>> children_;
 };
 

@@ -20,7 +20,8 @@ struct TMenuSlot {
 constexpr int kDropDownBorder = 3;
 constexpr int kDropDownItemHeight = 18;
 constexpr int kDropDownSeparatorHeight = 8;
-// Room left of the text for the check mark and right of it for the submenu arrow.
+// Room left of the text (the classic menus keep it for a check mark, which none of
+// ours has) and right of it for the submenu arrow.
 constexpr int kDropDownCheckColumn = 18;
 constexpr int kDropDownArrowColumn = 18;
 // Space on either side of a caption on the bar.

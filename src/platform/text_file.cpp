@@ -10,7 +10,7 @@ std::string fileCreateMessage(const std::string& fileName) {
 
 TTextFileWriter::TTextFileWriter(const std::string& fileName)
     : fileName_(fileName), file_(std::fopen(fileName.c_str(), "wb")) {
-    if (file_ == nullptr) throw EPlatformError(fileCreateMessage(fileName));
+    if (file_ == nullptr) throw EPlatformError(fileCreateMessage(fileName), fileName);
 }
 
 TTextFileWriter::~TTextFileWriter() {
@@ -28,11 +28,11 @@ void TTextFileWriter::close() {
     const bool failed = std::ferror(file_) != 0;
     const bool closeFailed = std::fclose(file_) != 0;
     file_ = nullptr;
-    if (failed || closeFailed) throw EPlatformError(fileCreateMessage(fileName_));
+    if (failed || closeFailed) throw EPlatformError(fileCreateMessage(fileName_), fileName_);
 }
 
 TTextFileReader::TTextFileReader(const std::string& fileName)
-    : file_(std::fopen(fileName.c_str(), "rb")) {
+    : fileName_(fileName), file_(std::fopen(fileName.c_str(), "rb")) {
     if (file_ == nullptr) throw fileOpenError(fileName);
 }
 
@@ -58,7 +58,7 @@ std::string TTextFileReader::readLine() {
         }
         line += static_cast<char>(c);
     }
-    if (std::ferror(file_)) throw streamReadError();
+    if (std::ferror(file_)) throw EPlatformError(streamReadError().what(), fileName_);
     return line;
 }
 

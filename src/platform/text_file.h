@@ -42,6 +42,7 @@ public:
     std::string readLine();
 
 private:
+    std::string fileName_;
     std::FILE* file_;
 };
 

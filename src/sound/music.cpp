@@ -48,6 +48,12 @@ void TSoundSystem::MediaPlayer1Notify(TNotifyValue value) {
     }
     // A stop or a replaced play opens the player's file (a track change) and plays
     // it; a play that failed is tried again, but not forever.
+    //
+    // When the player already plays again, whoever stopped the old play has started
+    // the next track itself (a page's music, "BGM ON"), and the notice has nothing
+    // left to start. Opening again would abort that play, whose notice would open
+    // once more, on every tick for ever.
+    if (player_.Mode() == TMPMode::Playing) return;
     if (value == TNotifyValue::Failure) {
         if (failedPlays_ == kMaxRetries) return;
         ++failedPlays_;

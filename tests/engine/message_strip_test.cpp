@@ -43,6 +43,14 @@ protected:
         }
         return steps;
     }
+    // Whether anything but black lies in the strip's rectangle.
+    bool inked(const TRect& r) {
+        const TCanvas& strip = h.w().Image4.picture().canvas();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (strip.pixel(x, y) != clBlack) return true;
+        return false;
+    }
     TGameHarness h;
 };
 
@@ -96,6 +104,51 @@ TEST_F(MessageStrip, ASpeakersTextGoesUnderTheTagInTheSpeakersColour) {
          {Case{0, clWhite}, Case{2, rgb(0xFF, 0xAA, 0xFF)}, Case{3, rgb(0xFF, 0xFF, 0xAA)},
           Case{4, rgb(0xFF, 0xFF, 0xAA)}, Case{5, rgb(0xFF, 0xAA, 0xFF)}, Case{6, clWhite}})
         EXPECT_EQ(TStoryEngine::speakerColor(c.speaker), c.color) << c.speaker;
+}
+
+TEST_F(MessageStrip, ALongTextLeavesNothingUnderTheShorterTextAfterIt) {
+    // The short text and a tag end well left of x 120; the long one fills two lines.
+    const TRect rightPart{120, 0, 481, 97};
+    for (const int first : {0, 1})
+        for (const int second : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << "speaker " << first << ", then " << second);
+            enterText(100, first);
+            typeAll();
+            ASSERT_TRUE(inked(rightPart));
+            enterText(4, second);
+            typeAll();
+            EXPECT_FALSE(inked(rightPart));
+            EXPECT_FALSE(inked({0, second == 0 ? 25 : 45, 481, 97}));  // the lines below
+        }
+}
+
+TEST_F(MessageStrip, TheSpeakersTagIsWhiteAndTheTextInTheSpeakersColour) {
+    const auto grey = [](TColor c) {
+        return (c & 0xFF) == (c >> 8 & 0xFF) && (c & 0xFF) == (c >> 16 & 0xFF);
+    };
+    // What the line from y top to y top + 20 holds: pure white, or colour.
+    const auto line = [&](int top, bool& white, bool& coloured) {
+        const TCanvas& strip = h.w().Image4.picture().canvas();
+        white = coloured = false;
+        for (int y = top; y < top + 20; ++y)
+            for (int x = 0; x < 481; ++x) {
+                const TColor c = strip.pixel(x, y);
+                white = white || c == clWhite;
+                coloured = coloured || !grey(c);
+            }
+    };
+    for (int speaker = 1; speaker <= 5; ++speaker) {
+        SCOPED_TRACE(speaker);
+        enterText(4, speaker);
+        typeAll();
+        bool white = false;
+        bool coloured = false;
+        line(5, white, coloured);
+        EXPECT_TRUE(white);
+        EXPECT_FALSE(coloured);
+        line(25, white, coloured);
+        EXPECT_TRUE(coloured);
+    }
 }
 
 TEST_F(MessageStrip, TextIsDrawnAndHalfACharacterDrawsNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/phases.h"
+#include "platform/errors.h"
 #include "ui/game_fixture.h"
 
 namespace kiri {
@@ -40,22 +41,22 @@ TEST_F(PageEntry, EachRuleFiresOnlyAfterTheStepBeforeIt) {
         int to;
     };
     const Case cases[] = {
-        {"a: a new scene comes first", all, phIdle, phSceneOut},
-        {"a needs a page just entered", {.scene = 4}, phSceneIn, phTyping},
-        {"b: the portrait after the scene", all, phSceneIn, phPortraitIn},
-        {"c: the effect after the portrait", all, phPortraitIn, phSound},
-        {"d: the music after the effect", all, phSound, phMusic},
-        {"e: the speaker's tag after the music", all, phMusic, phSpeaker},
-        {"f: the voice after the tag", all, phSpeaker, phVoice},
-        {"g: the text after the voice", all, phVoice, phTyping},
-        {"h: the wait after the text", all, phTyping, phWaitClick},
-        {"h after the text shown whole", all, phShowAll, phWaitClick},
-        {"i: free play after the text", {.room = 1}, phShowAll, phIdle},
-        {"i: a page with no trigger", {.text = false}, phIdle, phIdle},
+        {"a new scene comes first", all, phIdle, phSceneOut},
+        {"a new scene only for a page just entered", {.scene = 4}, phSceneIn, phTyping},
+        {"the portrait after the scene", all, phSceneIn, phPortraitIn},
+        {"the effect after the portrait", all, phPortraitIn, phSound},
+        {"the music after the effect", all, phSound, phMusic},
+        {"the speaker's tag after the music", all, phMusic, phSpeaker},
+        {"the voice after the tag", all, phSpeaker, phVoice},
+        {"the text after the voice", all, phVoice, phTyping},
+        {"the wait after the text", all, phTyping, phWaitClick},
+        {"the wait after the text shown whole", all, phShowAll, phWaitClick},
+        {"free play after the text", {.room = 1}, phShowAll, phIdle},
+        {"a page with no trigger", {.text = false}, phIdle, phIdle},
         {"the text of a row with nothing else", {}, phIdle, phTyping},
         {"the wait at once without text", {.nextPage = 9, .text = false}, phIdle, phWaitClick},
-        {"j: the title is left alone", {.nextPage = 9}, phTitle, phTitle},
-        {"j: the ending is left alone", {.nextPage = 9}, phEndingDone, phEndingDone},
+        {"the title is left alone", {.nextPage = 9}, phTitle, phTitle},
+        {"the ending is left alone", {.nextPage = 9}, phEndingDone, phEndingDone},
     };
     h.w().playLayout = 1;
     for (const Case& c : cases) {
@@ -242,6 +243,37 @@ TEST_F(PageEntry, AFileThatCannotBeLoadedIsReportedOnceAndItsStepSkipped) {
     EXPECT_EQ(h.page(), 61);
     EXPECT_EQ(h.phase(), phWaitClick);
     EXPECT_EQ(h.app.openBox(), nullptr);
+}
+
+TEST_F(PageEntry, EachDamagedFileIsReportedOnceThoughTheMessagesAreTheSame) {
+    // Two packs cut short and two whose entry is no picture: the messages name no
+    // file, and each pack still gets its own box.
+    const test::TBytes cutShort = {0xE8, 0x03, 0, 0, 'B', 'M', 0, 0};
+    const test::TBytes noPicture = test::packFile({{'n', 'o', 't', ' ', 'B', 'M', 'P'}});
+    h.data.write("pic5.dat", cutShort);
+    h.data.write("pic6.dat", cutShort);
+    h.data.write("pic7.dat", noPicture);
+    h.data.write("pic8.dat", noPicture);
+    const std::string cut = streamReadError().what();
+    const std::string invalid = invalidBitmapError().what();
+    struct Step {
+        int scene;
+        std::string box;  // empty: none
+    };
+    const Step steps[] = {{5, cut}, {6, cut}, {7, invalid}, {8, invalid}, {5, ""}, {8, ""}};
+    for (int i = 0; const Step& s : steps) {
+        SCOPED_TRACE(i);
+        setRow(80 + i, {.nextPage = 81 + i, .room = 1, .scene = s.scene});
+        if (i == 0) {
+            h.enter(80);
+        } else {
+            h.click(h.w().Image4);
+        }
+        h.runFor(2000);
+        EXPECT_EQ(h.page(), 80 + i++);
+        EXPECT_EQ(h.errorText(), s.box);
+        h.app.answerBox(TModalResult::Ok);
+    }
 }
 
 TEST_F(PageEntry, APageOutsideTheTablesIsRefusedAndLeavesFreePlay) {

@@ -318,7 +318,8 @@ TEST(RoomRules, TheBasementMarksTheCaptivesCloseUp) {
     EXPECT_EQ(w.closeUpShown, 0);
 }
 
-// The Parts' walks through a room: each step builds on the state the last one left.
+// A player's way through a room, click after click: each step meets the state the
+// steps before it left, so the rows that only a later visit reaches are tried too.
 struct TStep {
     int verb;
     TColor at;

@@ -83,6 +83,11 @@ TEST(PointerFeedback, TheArrowTableByRoomColourAndCondition) {
         {"hallway east: black", {33}, clBlack, reset},
         {"rooms without arrows", {0, 13, 17, 20, 25, 29, 34, 36, 38, 39, 40}, cyan, keep},
         {"rooms without arrows", {0, 13, 38}, clBlack, keep},
+        // Off the mask (a pointer that holds the mouse and leaves the scene) no row
+        // matches, not even the rows with one colour.
+        {"off the mask", {1, 2, 4, 7, 8, 9, 12, 33}, clInvalid, reset},
+        {"off the mask, study door open", {1}, clInvalid, reset, 1},
+        {"off the mask, rooms without arrows", {0, 13, 38}, clInvalid, keep},
     };
     for (const TCase& c : cases) {
         for (const int room : c.rooms) {
@@ -174,6 +179,18 @@ TEST_F(PointerArrows, TheFirstArrowStaysUntilAColourOfNoRowPutsTheCursorBack) {
         EXPECT_EQ(f.w().arrows.cursorName(), s.shown);
         EXPECT_EQ(f.h.app.currentCursor(), f.w().Image1.cursor);
     }
+}
+
+TEST_F(PointerArrows, APressOnTheSceneThatLeavesItShowsTheDefaultCursor) {
+    f.chooseVerb(1);
+    f.moveOverScene(kDown);
+    ASSERT_EQ(shown(), "down");
+    // The press holds the mouse, so the moves off the scene still reach it.
+    f.h.mouse(TInputKind::MouseDown, 8 + kDown.x, 8 + kDown.y);
+    f.h.mouse(TInputKind::MouseMove, 600, 200);
+    EXPECT_EQ(shown(), "default");
+    f.h.mouse(TInputKind::MouseUp, 600, 200);
+    EXPECT_EQ(shown(), "default");
 }
 
 TEST_F(PointerArrows, OnlyLookingShowsArrows) {

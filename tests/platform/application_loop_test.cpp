@@ -134,7 +134,7 @@ TEST(ApplicationLoop, TimerWithLongerIntervalFiresOnTheFirstTickAfterIt) {
     EXPECT_EQ(fired, (std::vector<TMicros>{46875, 93750}));
 }
 
-TEST(ApplicationLoop, StepFailuresAreReportedOncePerMessageAndCanBeSkipped) {
+TEST(ApplicationLoop, StepFailuresAreReportedOncePerFileAndCanBeSkipped) {
     TToolkitHarness h;
     TTimer timer(h.form, "Timer1");
     timer.setInterval(1);

@@ -10,11 +10,14 @@ namespace {
 
 using test::TGameHarness;
 
-// A backend that counts the plays it is asked for.
+// A backend that counts the opens and plays it is asked for.
 class TCountingBackend final : public TMusicBackend {
 public:
     void setEndHandler(TEndHandler handler) override { fake.setEndHandler(std::move(handler)); }
-    void open(const std::string& fileName) override { fake.open(fileName); }
+    void open(const std::string& fileName) override {
+        ++opens;
+        fake.open(fileName);
+    }
     std::optional<std::uint64_t> close() override { return fake.close(); }
     std::optional<std::uint64_t> play() override {
         ++plays;
@@ -24,6 +27,7 @@ public:
     bool playing() const override { return fake.playing(); }
 
     TFakeMusicBackend fake;
+    int opens = 0;
     int plays = 0;
 };
 
@@ -129,6 +133,50 @@ TEST(MusicFlows, ATrackThatNeverPlaysIsTriedThreeTimesMore) {
     EXPECT_EQ(g.phase(), phTitle);
     EXPECT_EQ(backend.plays, 1 + TSoundSystem::kMaxRetries);
     EXPECT_TRUE(g.settle());  // and then nothing spins
+}
+
+// A track started while another plays is opened once, and the stop's notice that
+// arrives afterwards must not open it again: each open would stop the play that
+// had just begun, whose notice would open it again, for ever.
+TEST(MusicFlows, ATrackStartedWhileAnotherPlaysIsOpenedOnceAndTheLoopRests) {
+    struct Case {
+        const char* what;
+        void (*start)(TGameHarness& g);
+        const char* track;
+    };
+    const Case cases[] = {
+        {"a page's music",
+         [](TGameHarness& g) {
+             TPageRecord& p = g.story.page(90);
+             p.music = 4;
+             p.room = 1;
+             g.w().playLayout = 1;
+             g.enter(90);
+         },
+         "bgm4.mid"},
+        {"BGM OFF and BGM ON before the stop's notice",
+         [](TGameHarness& g) {
+             ASSERT_TRUE(g.app.chooseMenuItem(g.w().BGMOFF1));
+             ASSERT_TRUE(g.app.chooseMenuItem(g.w().BGMON1));
+         },
+         "bgm1.mid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCountingBackend backend;  // outlives the game
+        TGameHarness g;
+        g.data.write("bgm4.mid", test::songFile());
+        g.game = std::make_unique<TGame>(g.app, g.story.scenario, backend, g.sounds, g.data.dir());
+        g.click(g.w().Image2);  // on to the title, and its music
+        g.runFor(100);
+        ASSERT_TRUE(backend.playing());
+        const int opens = backend.opens;
+        c.start(g);
+        EXPECT_TRUE(g.settle());
+        EXPECT_EQ(backend.opens - opens, 1);
+        EXPECT_TRUE(backend.playing());
+        EXPECT_EQ(backend.fake.fileName(), g.data.path(c.track));
+    }
 }
 
 TEST_F(Music, EffectsAndVoices) {
