@@ -112,11 +112,11 @@ TEST(RuleEvaluator, EffectsRunInOrderAndAllBeforeThePageIsEntered) {
     EXPECT_EQ(run(w, rows, {}, mask::green0), 56);
     EXPECT_EQ(w.calls,
               (std::vector<std::string>{"hint inv2 ナイフ", "show inv2", "enter 56 phase 0"}));
-    EXPECT_EQ(w.atEntry[32], 1) << "slot 2 is set before the page is entered";
+    EXPECT_EQ(w.atEntry.item(2), 1) << "slot 2 is set before the page is entered";
 
     w.verb = vbHit;
     EXPECT_EQ(run(w, rows, {}, mask::green0), 57);
-    EXPECT_EQ(w.atEntry[5], 2);
+    EXPECT_EQ(w.atEntry.flag(5), 2);
     EXPECT_EQ(w.pendingItem, 999);
 
     w.counters = {4, 2, 5, 0};
@@ -180,9 +180,9 @@ TEST(RuleEvaluator, NothingChosenPutsThePageBackAndDoesNothingElse) {
         w.savedPage = 17;
         w.verb = verb;
         w.phase = 0;
-        const TGameStateValues before = w.gameState;
+        const TGameState before = w.gameState;
         EXPECT_EQ(run(w, rows, plain, mask::red1), 0) << verb;
-        EXPECT_EQ(w.gameState, before) << verb;
+        EXPECT_EQ(w.gameState.values, before.values) << verb;
         EXPECT_EQ(w.savedPage, 241) << "the routine remembers the page it started on";
         EXPECT_TRUE(w.calls.empty()) << verb;
         EXPECT_EQ(w.verb, verb);
