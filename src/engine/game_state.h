@@ -1,6 +1,7 @@
 // The game state of the main window: 50 integers, most of which a save keeps.
 // Index 0 is the slot mode, 1-30 the story flags, 31-48 the inventory (item i at
-// 30 + i, shown by the control "inv" i) and 49 the current page.
+// 30 + i, shown by the control "inv" i) and 49 the current page. Flags and items
+// are read by their names (story/story_ids.h).
 #pragma once
 
 #include <array>
@@ -8,10 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace kiri {
+#include "story/story_ids.h"
 
-constexpr int kFlagCount = 30;
-constexpr int kItemCount = 18;
+namespace kiri {
 
 struct TGameState {
     std::array<std::int32_t, 50> values{};

@@ -16,8 +16,10 @@ namespace kiri {
 // The story engine: the phase machine, the message strip and the wait icon.
 struct TStoryGlobals {
     int phase = 19;
-    int wipeStep = 1;     // stripe width of the running blinds wipe, 1 to 11
-    int pendingItem = 0;  // inventory icon that the next scene change reveals
+    int wipeStep = 1;  // stripe width of the running blinds wipe, 1 to 11
+    // The item (TItem) whose icon the next scene change reveals, or a TSkipWipe;
+    // anything but 0 skips that change's wipe to black.
+    int pendingItem = 0;
     // currentPage as the player's last action in a room found it; the scene value
     // 99 goes back to it.
     int savedPage = 0;

@@ -43,22 +43,25 @@ bool wipeIn(const TBitmap& from, TImage& to, const TRect& r, int effectsOn, int&
     return true;
 }
 
-// Items whose icon a scene change reveals when the rules hand them over. The rules
-// also use 2, 8, 16, 20, 30 and 999, which reveal nothing: items 8 and 16 appear
-// with the click that leaves the page telling of them.
-constexpr std::array<int, 15> kRevealedItems{1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18};
+// Items whose icon a scene change reveals when the rules hand them over. The knife
+// shows at once through its rule's own effect, the batteries and key 4 with the
+// click that leaves the page telling of them (advancePage), and the skipped wipes
+// name no item.
+constexpr std::array<TItem, 15> kRevealedItems{
+    itKey1,      itCd,     itPickaxe,  itKey2,   itRope, itFlashlight,  itCostumeSuit, itPliers,
+    itBlueJewel, itCarKey, itRedJewel, itRemote, itKey3, itJoinedJewel, itClothes};
 
 bool revealsIcon(int item) {
-    for (int i : kRevealedItems)
+    for (TItem i : kRevealedItems)
         if (i == item) return true;
     return false;
 }
 
 // A code puzzle's controls: shown after the wipe into its room while the puzzle
-// is active (flag 1), gone once it is finished (flag 2, which then goes back to
-// 0) or when a scene change lands in the room the player leaves it for.
+// is armed, gone once it is solved (its flag then goes back to idle) or when a
+// scene change lands in the room the player leaves it for.
 struct TPuzzleControls {
-    int flag;
+    TStoryFlag flag;
     int room;
     int leftFor;
     std::array<TControl*, 3> controls;  // unused places are null
@@ -66,8 +69,8 @@ struct TPuzzleControls {
 };
 
 std::array<TPuzzleControls, 2> puzzles(TStoryControls& c) {
-    return {{{17, 22, 11, {&c.Labelpc, &c.Edit1, &c.Label4}, &c.Edit1},
-             {22, 37, 31, {&c.Edit2, nullptr, nullptr}, &c.Edit2}}};
+    return {{{flTelevisionCode, 22, 11, {&c.Labelpc, &c.Edit1, &c.Label4}, &c.Edit1},
+             {flStoreroomSafeCode, 37, 31, {&c.Edit2, nullptr, nullptr}, &c.Edit2}}};
 }
 
 void setShown(const TPuzzleControls& p, bool shown) {
@@ -77,20 +80,20 @@ void setShown(const TPuzzleControls& p, bool shown) {
 
 void hideFinishedPuzzles(TStoryControls& c, TGameState& gs) {
     for (const TPuzzleControls& p : puzzles(c)) {
-        if (gs.flag(p.flag) != 2) continue;
+        if (gs.flag(p.flag) != pzSolved) continue;
         setShown(p, false);
-        gs.flag(p.flag) = 0;
+        gs.flag(p.flag) = pzIdle;
     }
 }
 
 void hidePuzzlesLeft(TStoryControls& c, const TGameState& gs, int room) {
     for (const TPuzzleControls& p : puzzles(c))
-        if (gs.flag(p.flag) == 1 && room == p.leftFor) setShown(p, false);
+        if (gs.flag(p.flag) == pzArmed && room == p.leftFor) setShown(p, false);
 }
 
 void showPuzzlesOfRoom(TStoryControls& c, const TGameState& gs, int room) {
     for (const TPuzzleControls& p : puzzles(c)) {
-        if (gs.flag(p.flag) != 1 || room != p.room) continue;
+        if (gs.flag(p.flag) != pzArmed || room != p.room) continue;
         setShown(p, true);
         p.answer->setFocus();
     }
@@ -106,7 +109,7 @@ void TStoryEngine::sceneOutStep() {
     if (s.pendingItem != 0) {
         // The item just taken shows in the grid at once, and the new scene wipes in
         // over the old one without going to black first.
-        if (revealsIcon(s.pendingItem)) c_.inv[static_cast<std::size_t>(s.pendingItem - 1)]->show();
+        if (revealsIcon(s.pendingItem)) c_.icon(TItem{s.pendingItem}).show();
         s.pendingItem = 0;
         load();
         phase() = phSceneIn;
@@ -185,8 +188,8 @@ void TStoryEngine::advancePage() {
     canvas.brush.color = clBlack;
     canvas.fillRect({0, 0, 32, 32});
     // Two items appear only once the player has read the page that gives them.
-    if (gs.currentPage() == 346) c_.inv[7]->show();
-    if (gs.currentPage() == 79) c_.inv[15]->show();
+    if (gs.currentPage() == 346) c_.icon(itBatteries).show();
+    if (gs.currentPage() == 79) c_.icon(itKey4).show();
     const TPageRecord& page = row();
     if (page.voice > 0) state_.sound.playSound("sound00.wav");  // cuts the voice off
     gs.currentPage() = page.nextPage;
@@ -210,8 +213,9 @@ void TStoryEngine::loadScenePicture() {
                         .room = page.room,
                         .portrait = page.portrait,
                         .page = gs.currentPage(),
-                        .batteryShown = c_.inv[7]->visible()};
-    for (int k = 1; k <= kFlagCount; ++k) choice.flags[static_cast<std::size_t>(k)] = gs.flag(k);
+                        .batteryShown = c_.icon(itBatteries).visible()};
+    for (int k = 1; k <= kFlagCount; ++k)
+        choice.flags[static_cast<std::size_t>(k - 1)] = gs.flag(k);
     const std::string file =
         state_.dataDir + "pic" + std::to_string(chooseScenePicture(choice)) + ".dat";
     const int animation = readScenePack(

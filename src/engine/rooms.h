@@ -10,7 +10,8 @@ namespace kiri {
 std::string_view roomName(int room);
 
 // The hub page of a room id, or 0 for an id without one (the page stays). The
-// study's hub depends on whether item 2 is held, the basement's on story flag 18.
-int hubPage(int room, bool holdsItem2, bool flag18Set);
+// study's hub depends on whether the knife is held, the basement's on whether the
+// captive is free.
+int hubPage(int room, bool holdsKnife, bool captiveFreed);
 
 }  // namespace kiri

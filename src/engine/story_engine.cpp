@@ -249,7 +249,7 @@ void TStoryEngine::finishLoad() {
     c_.Edit1.hide();
     c_.Label4.hide();
     c_.Edit2.hide();
-    const int hub = hubPage(row().room, gs.item(2) == 1, gs.flag(18) == 1);
+    const int hub = hubPage(row().room, gs.item(itKnife) == 1, gs.flag(flCaptiveFreed) == 1);
     if (hub != 0) gs.currentPage() = hub;
     gs.slotMode() = 0;
 }

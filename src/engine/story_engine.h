@@ -55,6 +55,9 @@ struct TStoryControls {
     TMenuItem& BGMB1;
     TImage& Image7;
     TMenuItem& B1;
+
+    // The inventory icon of an item ("inv" and its number).
+    TImage& icon(TItem item) const { return *inv[static_cast<std::size_t>(item - 1)]; }
 };
 
 // The state the engine reads and writes, owned by the window.

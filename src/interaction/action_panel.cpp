@@ -101,7 +101,7 @@ int TActionPanel::currentRoom() const {
 
 void TActionPanel::dispatchRoom() {
     TInteractionGlobals& in = c_.interaction;
-    TRuleState state{c_.gameState.values,  c_.story.phase,      in.verb,         c_.story.savedPage,
+    TRuleState state{c_.gameState,         c_.story.phase,      in.verb,         c_.story.savedPage,
                      c_.story.pendingItem, in.sequenceCounters, in.closeUpShown, in.draggedItem};
     TWindowRuleHost host(c_);
     kiri::dispatchRoom(currentRoom(), c_.scene.hotspotMask.canvas().pixel(in.clickX, in.clickY),

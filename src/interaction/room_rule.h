@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "story/story_ids.h"
 
 namespace kiri {
 
@@ -121,41 +122,46 @@ namespace rule {
 
 inline constexpr TColourSet anyPoint = TColourSet::everyPoint();
 
-constexpr TTest flagIs(int k, int v) {
+// Flags and items by name only: the tables never say a bare number.
+constexpr TTest flagIs(TStoryFlag k, int v) {
     return {TTestKind::flagIs, k, v};
 }
-constexpr TTest flagIsNot(int k, int v) {
+constexpr TTest flagIsNot(TStoryFlag k, int v) {
     return {TTestKind::flagIsNot, k, v};
 }
-constexpr TTest slotIs(int k, int v) {
-    return {TTestKind::slotIs, k, v};
+constexpr TTest slotIs(TItem i, int v) {
+    return {TTestKind::slotIs, i, v};
 }
-constexpr TTest slotIsNot(int k, int v) {
-    return {TTestKind::slotIsNot, k, v};
+constexpr TTest slotIsNot(TItem i, int v) {
+    return {TTestKind::slotIsNot, i, v};
 }
-constexpr TTest dropped(int item) {
+constexpr TTest dropped(TItem item) {
     return {TTestKind::droppedIs, item, 0};
 }
-constexpr TTest droppedEither(int item, int other) {
+constexpr TTest droppedEither(TItem item, TItem other) {
     return {TTestKind::droppedIsEither, item, other};
 }
 constexpr TTest counterIs(int counter, int v) {
     return {TTestKind::counterIs, counter, v};
 }
 
-constexpr TEffect setFlag(int k, int v) {
+constexpr TEffect setFlag(TStoryFlag k, int v) {
     return {TEffectKind::setFlag, k, v, {}};
 }
-constexpr TEffect giveItem(int item) {
+constexpr TEffect giveItem(TItem item) {
     return {TEffectKind::giveItem, item, 0, {}};
 }
-constexpr TEffect setPendingItem(int n) {
-    return {TEffectKind::setPendingItem, n, 0, {}};
+// The item that the next scene change reveals, or only the skip of its wipe.
+constexpr TEffect setPendingItem(TItem item) {
+    return {TEffectKind::setPendingItem, item, 0, {}};
 }
-constexpr TEffect showIcon(int item) {
+constexpr TEffect setPendingItem(TSkipWipe skip) {
+    return {TEffectKind::setPendingItem, skip, 0, {}};
+}
+constexpr TEffect showIcon(TItem item) {
     return {TEffectKind::showIcon, item, 0, {}};
 }
-constexpr TEffect setHint(int item, std::string_view text) {
+constexpr TEffect setHint(TItem item, std::string_view text) {
     return {TEffectKind::setHint, item, 0, text};
 }
 constexpr TEffect countPress(int counter) {
@@ -187,15 +193,15 @@ constexpr bool rowsAreSound(std::span<const TRoomRule> rows) {
                     break;
                 case TTestKind::flagIs:
                 case TTestKind::flagIsNot:
-                    if (!within(t.a, 1, 30)) return false;
+                    if (!within(t.a, 1, kFlagCount)) return false;
                     break;
                 case TTestKind::slotIs:
                 case TTestKind::slotIsNot:
                 case TTestKind::droppedIs:
-                    if (!within(t.a, 1, 18)) return false;
+                    if (!within(t.a, 1, kItemCount)) return false;
                     break;
                 case TTestKind::droppedIsEither:
-                    if (!within(t.a, 1, 18) || !within(t.b, 1, 18)) return false;
+                    if (!within(t.a, 1, kItemCount) || !within(t.b, 1, kItemCount)) return false;
                     break;
                 case TTestKind::counterIs:
                     if (!within(t.a, 0, 3)) return false;
@@ -205,12 +211,12 @@ constexpr bool rowsAreSound(std::span<const TRoomRule> rows) {
         for (const TEffect& e : r.effects) {
             switch (e.kind) {
                 case TEffectKind::setFlag:
-                    if (!within(e.a, 1, 30)) return false;
+                    if (!within(e.a, 1, kFlagCount)) return false;
                     break;
                 case TEffectKind::giveItem:
                 case TEffectKind::showIcon:
                 case TEffectKind::setHint:
-                    if (!within(e.a, 1, 18)) return false;
+                    if (!within(e.a, 1, kItemCount)) return false;
                     break;
                 case TEffectKind::countPress:
                     if (!within(e.a, 0, 3)) return false;

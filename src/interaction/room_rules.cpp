@@ -7,35 +7,19 @@ namespace kiri {
 
 namespace {
 
-std::int32_t& flag(TGameStateValues& gs, int k) {
-    return gs[static_cast<std::size_t>(k)];
-}
-std::int32_t flag(const TGameStateValues& gs, int k) {
-    return gs[static_cast<std::size_t>(k)];
-}
-std::int32_t& slot(TGameStateValues& gs, int i) {
-    return gs[static_cast<std::size_t>(30 + i)];
-}
-std::int32_t slot(const TGameStateValues& gs, int i) {
-    return gs[static_cast<std::size_t>(30 + i)];
-}
-std::int32_t& currentPage(TGameStateValues& gs) {
-    return gs[kCurrentPageIndex];
-}
-
 bool holds(const TTest& t, const TRuleState& s) {
-    const TGameStateValues& gs = s.gameState;
+    const TGameState& gs = s.gameState;
     switch (t.kind) {
         case TTestKind::none:
             return true;
         case TTestKind::flagIs:
-            return flag(gs, t.a) == t.b;
+            return gs.flag(t.a) == t.b;
         case TTestKind::flagIsNot:
-            return flag(gs, t.a) != t.b;
+            return gs.flag(t.a) != t.b;
         case TTestKind::slotIs:
-            return slot(gs, t.a) == t.b;
+            return gs.item(t.a) == t.b;
         case TTestKind::slotIsNot:
-            return slot(gs, t.a) != t.b;
+            return gs.item(t.a) != t.b;
         case TTestKind::droppedIs:
             return s.draggedItem == t.a;
         case TTestKind::droppedIsEither:
@@ -57,10 +41,10 @@ void apply(const TEffect& e, TRuleState& s, TRuleHost& host) {
         case TEffectKind::none:
             break;
         case TEffectKind::setFlag:
-            flag(s.gameState, e.a) = e.b;
+            s.gameState.flag(e.a) = e.b;
             break;
         case TEffectKind::giveItem:
-            slot(s.gameState, e.a) = 1;
+            s.gameState.item(e.a) = 1;
             break;
         case TEffectKind::setPendingItem:
             s.pendingItem = e.a;
@@ -117,18 +101,18 @@ TRuleChoice chooseRule(std::span<const TRoomRule> rows, std::span<const TPlainRe
 
 bool applyRoomRules(const TRoomRules& rules, std::span<const TPlainResponse> plain, TColor probe,
                     TRuleState& state, TRuleHost& host) {
-    state.savedPage = currentPage(state.gameState);
-    currentPage(state.gameState) = 0;  // nothing chosen yet
+    state.savedPage = state.gameState.currentPage();
+    state.gameState.currentPage() = 0;  // nothing chosen yet
     const TRuleChoice choice = chooseRule(rules.rows, plain, probe, state);
     const bool chosen = choice.page != 0;
     if (chosen) {
-        currentPage(state.gameState) = choice.page;
+        state.gameState.currentPage() = choice.page;
         for (const TEffect& e : choice.effects) apply(e, state, host);
     }
     if (state.verb == vbUse && clearsVerb(rules.afterUse, chosen)) state.verb = vbNone;
     if (!chosen) {
         // No redraw, no message, no sound: the click simply did nothing.
-        currentPage(state.gameState) = state.savedPage;
+        state.gameState.currentPage() = state.savedPage;
         return false;
     }
     state.phase = 0;

@@ -6,24 +6,19 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "engine/game_state.h"
 #include "interaction/plain_responses.h"
 #include "interaction/room_rule.h"
 #include "platform/types.h"
 
 namespace kiri {
 
-// The game state array: index 0 slotMode, k = 1-30 story flag k, 30 + i inventory
-// slot i (1-18), 49 currentPage.
-using TGameStateValues = std::array<std::int32_t, 50>;
-inline constexpr std::size_t kCurrentPageIndex = 49;
-
 // Everything the rules read and write, owned by the engine.
 struct TRuleState {
-    TGameStateValues& gameState;
+    TGameState& gameState;  // the story flags, the inventory and currentPage
     int& phase;
     int& verb;
     // currentPage as the last rule routine found it; the scene value 99 returns here.

@@ -11,25 +11,20 @@ namespace kiri {
 
 namespace {
 
-constexpr int kTelevisionFlag = 17;
-constexpr int kSafeFlag = 22;
-constexpr int kBlueJewel = 11;
-constexpr int kRedJewel = 13;
-
 // The box shows as soon as the close-up's picture is in, while its text still
 // types. A page entered then would start from the middle of that page's steps and
 // skip the new page's picture and text, so Enter waits for free play.
-bool ready(const TPlayContext& c, TKey key, int flag) {
-    return key == vkReturn && c.gameState.flag(flag) == 1 && c.story.phase == phIdle;
+bool ready(const TPlayContext& c, TKey key, TStoryFlag puzzle) {
+    return key == vkReturn && c.gameState.flag(puzzle) == pzArmed && c.story.phase == phIdle;
 }
 
 // A right code: the page that tells it, the jewel that the next scene change
 // reveals, and the puzzle marked solved so the next wipe-in hides its box. The slot
 // is set after the page entry, as the story's order of events has it.
-void solve(TPlayContext& c, int page, int jewel, int flag) {
+void solve(TPlayContext& c, int page, TItem jewel, TStoryFlag puzzle) {
     c.gameState.currentPage() = page;
     c.story.pendingItem = jewel;
-    c.gameState.flag(flag) = 2;
+    c.gameState.flag(puzzle) = pzSolved;
     c.engine.enterPage();
     c.gameState.item(jewel) = 1;
 }
@@ -46,7 +41,7 @@ bool safeCodeAccepted(std::string_view text) {
 
 void TCodePuzzles::Edit1KeyDown(TKey& key) {
     TPlayContext& c = panel_.context();
-    if (!ready(c, key, kTelevisionFlag)) return;
+    if (!ready(c, key, flTelevisionCode)) return;
     if (!televisionCodeAccepted(Edit1_.text())) {
         // "Error!" stays while the next try is typed, until a right code replaces it.
         Label4_.setCaption("Error!");
@@ -54,19 +49,19 @@ void TCodePuzzles::Edit1KeyDown(TKey& key) {
         return;
     }
     Label4_.setCaption("Password OK!");
-    solve(c, 491, kBlueJewel, kTelevisionFlag);
+    solve(c, 491, itBlueJewel, flTelevisionCode);
 }
 
 void TCodePuzzles::Edit2KeyDown(TKey& key) {
     TPlayContext& c = panel_.context();
-    if (!ready(c, key, kSafeFlag)) return;
+    if (!ready(c, key, flStoreroomSafeCode)) return;
     if (!safeCodeAccepted(Edit2_.text())) {
         Edit2_.setText("");
         c.gameState.currentPage() = 631;
         c.engine.enterPage();
         return;
     }
-    solve(c, 628, kRedJewel, kSafeFlag);
+    solve(c, 628, itRedJewel, flStoreroomSafeCode);
 }
 
 void TCodePuzzles::EditKeyPress(char32_t& key) {

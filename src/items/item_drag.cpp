@@ -17,9 +17,6 @@ constexpr int kSceneWidth = 480;
 constexpr int kSceneHeight = 360;
 constexpr int kGridLeft = 500;
 
-constexpr int kBlueJewel = 11;
-constexpr int kRedJewel = 13;
-constexpr int kJoinedJewel = 17;
 constexpr int kJoinedPage = 669;
 
 bool within(TPoint p, int left, int top, int right, int bottom) {
@@ -39,10 +36,10 @@ bool dropOnScene(TPoint point) {
 
 bool jewelsJoin(int draggedItem, TPoint point, const TGameState& gameState) {
     // The icon's corner a few pixels into the other jewel's cell, bounds inclusive.
-    const bool onCell = (draggedItem == kRedJewel && within(point, 555, 343, 581, 362)) ||
-                        (draggedItem == kBlueJewel && within(point, 515, 375, 541, 394));
-    return onCell && gameState.item(kJoinedJewel) == 0 && gameState.item(kBlueJewel) == 1 &&
-           gameState.item(kRedJewel) == 1;
+    const bool onCell = (draggedItem == itRedJewel && within(point, 555, 343, 581, 362)) ||
+                        (draggedItem == itBlueJewel && within(point, 515, 375, 541, 394));
+    return onCell && gameState.item(itJoinedJewel) == 0 && gameState.item(itBlueJewel) == 1 &&
+           gameState.item(itRedJewel) == 1;
 }
 
 void TItemDrag::dgstart(TImage& icon, TMouseButton button, int x, int y) {
@@ -101,8 +98,8 @@ void TItemDrag::combineItems() {
     TPlayContext& c = panel_.context();
     c.story.savedPage = c.gameState.currentPage();
     c.gameState.currentPage() = kJoinedPage;
-    c.story.pendingItem = kJoinedJewel;
-    c.gameState.item(kJoinedJewel) = 1;
+    c.story.pendingItem = itJoinedJewel;
+    c.gameState.item(itJoinedJewel) = 1;
     c.interaction.verb = vbNone;
     c.story.phase = phIdle;
     c.engine.enterPage();

@@ -15,14 +15,15 @@ namespace {
 
 using namespace mask;
 
-// A row holds when the flag it names is 1; flag 0 means no condition, and
-// kCloseUp stands for "the study's close-up has been shown".
+// A row holds when the story flag it names is 1. kAlways is no condition, and
+// kCloseUp stands for "the captive's close-up has been shown".
+constexpr int kAlways = 0;
 constexpr int kCloseUp = -1;
 
 struct TArrowRow {
     std::array<int, 5> rooms;       // 0 ends the list
     std::array<TColor, 2> colours;  // kNone fills the place a row leaves unused
-    int flag;
+    int flag;                       // a TStoryFlag, kAlways or kCloseUp
     TArrow arrow;
 };
 
@@ -37,35 +38,33 @@ bool hasColour(const TArrowRow& row, TColor colour) {
 }
 
 constexpr TArrowRow kArrowRows[] = {
-    {{1}, {red0, kNone}, 1, TArrow::left},
-    {{1}, {green0, kNone}, 0, TArrow::down},
-    {{1}, {red1, kNone}, 0, TArrow::left},
-    {{1}, {red2, kNone}, 0, TArrow::up},
-    {{1}, {red3, red4}, 0, TArrow::right},
-    {{2, 3, 5, 6, 11}, {cyan, kNone}, 0, TArrow::down},
-    {{4}, {darkBlue, kNone}, 0, TArrow::down},
-    {{4}, {blue4, kNone}, 4, TArrow::up},
-    {{4}, {cyan, kNone}, 0, TArrow::down},
-    {{7}, {red0, kNone}, 0, TArrow::up},
-    {{7}, {blue0, kNone}, 0, TArrow::left},
-    {{8}, {red0, kNone}, 8, TArrow::down},
-    {{8}, {cyan, kNone}, 0, TArrow::down},
-    {{9}, {red4, kNone}, 23, TArrow::right},
-    {{9}, {blue4, kNone}, 16, TArrow::left},
-    {{9}, {blue5, kNone}, 0, TArrow::left},
-    {{10}, {red4, cyan}, 0, TArrow::down},
+    {{1}, {red0, kNone}, flStudyDoorUnlocked, TArrow::left},
+    {{1}, {green0, kNone}, kAlways, TArrow::down},
+    {{1}, {red1, kNone}, kAlways, TArrow::left},
+    {{1}, {red2, kNone}, kAlways, TArrow::up},
+    {{1}, {red3, red4}, kAlways, TArrow::right},
+    {{2, 3, 5, 6, 11}, {cyan, kNone}, kAlways, TArrow::down},
+    {{4}, {darkBlue, kNone}, kAlways, TArrow::down},
+    {{4}, {blue4, kNone}, flGardenDoorFoundOpen, TArrow::up},
+    {{4}, {cyan, kNone}, kAlways, TArrow::down},
+    {{7}, {red0, kNone}, kAlways, TArrow::up},
+    {{7}, {blue0, kNone}, kAlways, TArrow::left},
+    {{8}, {red0, kNone}, flTatamiOpeningSeen, TArrow::down},
+    {{8}, {cyan, kNone}, kAlways, TArrow::down},
+    {{9}, {red4, kNone}, flGuestRoomDoorUnlocked, TArrow::right},
+    {{9}, {blue4, kNone}, flOwnersDoorUnlocked, TArrow::left},
+    {{9}, {blue5, kNone}, kAlways, TArrow::left},
+    {{10}, {red4, cyan}, kAlways, TArrow::down},
     {{12}, {red0, kNone}, kCloseUp, TArrow::left},
-    {{12}, {red5, kNone}, 0, TArrow::up},
-    {{12}, {blue3, kNone}, 19, TArrow::up},
-    {{21, 22, 30, 37}, {cyan, kNone}, 0, TArrow::down},
-    {{23, 24}, {red5, cyan}, 0, TArrow::down},
-    {{31, 32}, {dimRed, cyan}, 0, TArrow::down},
-    {{33}, {red0, kNone}, 21, TArrow::up},
-    {{33}, {magenta, kNone}, 0, TArrow::right},
-    {{33}, {blue4, kNone}, 0, TArrow::left},
+    {{12}, {red5, kNone}, kAlways, TArrow::up},
+    {{12}, {blue3, kNone}, flBasementWallBroken, TArrow::up},
+    {{21, 22, 30, 37}, {cyan, kNone}, kAlways, TArrow::down},
+    {{23, 24}, {red5, cyan}, kAlways, TArrow::down},
+    {{31, 32}, {dimRed, cyan}, kAlways, TArrow::down},
+    {{33}, {red0, kNone}, flStoreroomDoorUnlocked, TArrow::up},
+    {{33}, {magenta, kNone}, kAlways, TArrow::right},
+    {{33}, {blue4, kNone}, kAlways, TArrow::left},
 };
-
-constexpr int kCarKey = 12;
 
 bool listed(const std::array<int, 5>& rooms, int room) {
     for (const int r : rooms)
@@ -96,12 +95,12 @@ TPointerFeedback pointerFeedback(int room, TColor colour, const TGameState& game
     using TKind = TPointerFeedback::TKind;
     if (!roomHasArrows(room)) return {};
     // Once the car key is held the hallway's ways out no longer point anywhere.
-    if (room == 1 && gameState.item(kCarKey) == 1) return {};
+    if (room == 1 && gameState.item(itCarKey) == 1) return {};
     for (const TArrowRow& row : kArrowRows) {
         if (!listed(row.rooms, room) || !hasColour(row, colour)) continue;
-        const int condition = row.flag == kCloseUp ? closeUpShown
-                              : row.flag == 0      ? 1
-                                                   : gameState.flag(row.flag);
+        const int condition = row.flag == kCloseUp  ? closeUpShown
+                              : row.flag == kAlways ? 1
+                                                    : gameState.flag(row.flag);
         if (condition != 1) return {};
         return {TKind::arrow, row.arrow};
     }

@@ -24,7 +24,7 @@ enum class TTest : std::uint8_t {
 
 struct TCheck {
     TTest test = TTest::None;
-    int value = 0;
+    int value = 0;  // a TStoryFlag, a portrait, a scene or a page
 };
 
 // One alternative picture of a room: the first row of the room whose checks all
@@ -37,35 +37,32 @@ struct TAlternative {
 
 using enum TTest;
 
-// Flags: 7 tatami lifted, 9 rope tied to the pillar, 10 pickaxe taken, 12 basement
-// lit, 13 costume opened, 18 captive freed, 19 basement wall broken, 20 costume
-// handed to the bather.
 constexpr TAlternative kAlternatives[] = {
     // The study once the captive is free; room 15 shares its pictures.
-    {2, 15, {{{FlagSet, 18}, {PortraitIs, 24}}}},
-    {2, 34, {{{FlagSet, 18}, {PortraitIsNot, 24}}}},
-    {15, 15, {{{FlagSet, 18}, {PortraitIs, 24}}}},
-    {15, 34, {{{FlagSet, 18}, {PortraitIsNot, 24}}}},
+    {2, 15, {{{FlagSet, flCaptiveFreed}, {PortraitIs, 24}}}},
+    {2, 34, {{{FlagSet, flCaptiveFreed}, {PortraitIsNot, 24}}}},
+    {15, 15, {{{FlagSet, flCaptiveFreed}, {PortraitIs, 24}}}},
+    {15, 34, {{{FlagSet, flCaptiveFreed}, {PortraitIsNot, 24}}}},
     // The wide room without the costume, except while the bather is shown.
-    {4, 36, {{{FlagSet, 20}, {PortraitIsNot, 19}, {SceneIsNot, 38}}}},
+    {4, 36, {{{FlagSet, flCostumeSuitGiven}, {PortraitIsNot, 19}, {SceneIsNot, 38}}}},
     // The courtyard: the rope at the pillar, the pickaxe gone.
-    {7, 16, {{{FlagClear, 9}, {FlagSet, 10}}}},
-    {7, 17, {{{FlagSet, 9}, {FlagClear, 10}}}},
-    {7, 18, {{{FlagSet, 9}, {FlagSet, 10}}}},
+    {7, 16, {{{FlagClear, flRopeTied}, {FlagSet, flPickaxeTaken}}}},
+    {7, 17, {{{FlagSet, flRopeTied}, {FlagClear, flPickaxeTaken}}}},
+    {7, 18, {{{FlagSet, flRopeTied}, {FlagSet, flPickaxeTaken}}}},
     // The Japanese room with the tatami lifted.
-    {8, 19, {{{FlagSet, 7}}}},
+    {8, 19, {{{FlagSet, flTatamiLifted}}}},
     // The bedroom: the costume case shut, open, and open with the battery taken
     // (page 355 still shows the battery in its place).
-    {10, 26, {{{FlagClear, 13}}}},
-    {10, 10, {{{FlagSet, 13}, {BatteryHidden}}}},
-    {10, 10, {{{FlagSet, 13}, {BatteryShown}, {PageIs, 355}}}},
-    {10, 35, {{{FlagSet, 13}, {BatteryShown}, {PageIsNot, 355}}}},
+    {10, 26, {{{FlagClear, flMascotCostumeOpened}}}},
+    {10, 10, {{{FlagSet, flMascotCostumeOpened}, {BatteryHidden}}}},
+    {10, 10, {{{FlagSet, flMascotCostumeOpened}, {BatteryShown}, {PageIs, 355}}}},
+    {10, 35, {{{FlagSet, flMascotCostumeOpened}, {BatteryShown}, {PageIsNot, 355}}}},
     // The basement: its close-up always, then dark, lit, and with the wall broken.
     {12, 20, {{{SceneIs, 20}}}},
-    {12, 12, {{{FlagClear, 18}}}},
-    {12, 27, {{{FlagSet, 18}, {FlagClear, 12}}}},
-    {12, 13, {{{FlagSet, 12}, {FlagClear, 19}}}},
-    {12, 14, {{{FlagSet, 19}}}},
+    {12, 12, {{{FlagClear, flCaptiveFreed}}}},
+    {12, 27, {{{FlagSet, flCaptiveFreed}, {FlagClear, flBasementLit}}}},
+    {12, 13, {{{FlagSet, flBasementLit}, {FlagClear, flBasementWallBroken}}}},
+    {12, 14, {{{FlagSet, flBasementWallBroken}}}},
 };
 
 bool holds(const TCheck& check, const TSceneChoice& c) {
@@ -73,9 +70,9 @@ bool holds(const TCheck& check, const TSceneChoice& c) {
         case None:
             return true;
         case FlagSet:
-            return c.flags.at(static_cast<std::size_t>(check.value)) == 1;
+            return c.flag(TStoryFlag{check.value}) == 1;
         case FlagClear:
-            return c.flags.at(static_cast<std::size_t>(check.value)) == 0;
+            return c.flag(TStoryFlag{check.value}) == 0;
         case PortraitIs:
             return c.portrait == check.value;
         case PortraitIsNot:

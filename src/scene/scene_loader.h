@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "story/story_ids.h"
 
 namespace kiri {
 
@@ -24,8 +25,11 @@ struct TSceneChoice {
     int room = 0;
     int portrait = 0;
     int page = 0;
-    std::array<std::int32_t, 31> flags{};  // flags[k]: story flag k (1-30)
-    bool batteryShown = false;             // the icon of item 8 shows in the grid
+    std::array<std::int32_t, kFlagCount> flags{};  // the story flags, flag 1 first
+    bool batteryShown = false;                     // the batteries' icon shows in the grid
+
+    std::int32_t& flag(TStoryFlag k) { return flags.at(static_cast<std::size_t>(k - 1)); }
+    std::int32_t flag(TStoryFlag k) const { return flags.at(static_cast<std::size_t>(k - 1)); }
 };
 
 // The number of the scene pack to open: the first alternative of the page's room

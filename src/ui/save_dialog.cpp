@@ -21,7 +21,7 @@ constexpr TSlotTexts kSlotTexts[kSlotCount] = {
     {"データ３にセーブします。よろしいですか？", "データ３をロードします。よろしいですか？"},
 };
 
-// The knife's hint once it has been sharpened (story flag 2), and before.
+// The knife's hint once it has been sharpened (flKnifeSharpened), and before.
 constexpr const char* kSharpKnife = "ナイフ";
 constexpr const char* kBluntKnife = "刃こぼれしているナイフ";
 
@@ -152,7 +152,8 @@ void TSaveD::readSaveFile() {
         TImage& icon = *main_.inv[static_cast<std::size_t>(i - 1)];
         icon.setVisible(gs.item(i) == 1);
     }
-    if (gs.item(2) == 1) main_.inv[1]->hint = gs.flag(2) == 1 ? kSharpKnife : kBluntKnife;
+    if (gs.item(itKnife) == 1)
+        main_.inv[itKnife - 1]->hint = gs.flag(flKnifeSharpened) == 1 ? kSharpKnife : kBluntKnife;
     main_.story.phase = phIdle;
     main_.setFocus();
     main_.engine.enterPage();

@@ -270,8 +270,9 @@ TEST(Story, RoomsAnswerGetHitAndAskInTheirOwnWords) {
         ASSERT_NE(rules, nullptr) << room;
         // Early in the story and late in it: some rooms answer by the story flags.
         for (std::int32_t value : {0, 1}) {
-            TGameStateValues values{};
-            for (std::size_t k = 1; k < kCurrentPageIndex; ++k) values[k] = value;
+            TGameState values{};
+            for (int k = 1; k <= kFlagCount; ++k) values.flag(k) = value;
+            for (int i = 1; i <= kItemCount; ++i) values.item(i) = value;
             int phase = 0, verb = 0, savedPage = 0, pendingItem = 0, closeUpShown = 0;
             std::array<int, 4> counters{};
             for (int v : {2, 3, 4}) {

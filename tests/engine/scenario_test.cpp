@@ -32,22 +32,28 @@ TEST(Scenario, LooksUpRowsAndRefusesNumbersOutsideTheTable) {
 TEST(Rooms, HubPagesAndNames) {
     struct Case {
         int room;
-        bool item2, flag18;
+        bool holdsKnife, captiveFreed;
         int hub;
         std::string_view name;
     };
     const Case cases[] = {
-        {1, false, false, 1, "廊下１Ｆ"},     {2, false, true, 41, "書斎"},
-        {2, true, false, 68, "書斎"},         {12, true, false, 441, "地下室"},
-        {12, false, true, 442, "地下室"},     {6, false, false, 161, "フロ"},
-        {38, false, false, 121, "広い部屋"},  {33, false, false, 550, "廊下１Ｆ"},
-        {40, false, false, 641, "客間"},      {39, false, false, 601, "物置"},
-        {25, true, true, 0, ""},              {0, false, false, 0, ""},
+        {1, false, false, 1, "廊下１Ｆ"},
+        {2, false, true, 41, "書斎"},
+        {2, true, false, 68, "書斎"},
+        {12, true, false, 441, "地下室"},
+        {12, false, true, 442, "地下室"},
+        {6, false, false, 161, "フロ"},
+        {38, false, false, 121, "広い部屋"},
+        {33, false, false, 550, "廊下１Ｆ"},
+        {40, false, false, 641, "客間"},
+        {39, false, false, 601, "物置"},
+        {25, true, true, 0, ""},
+        {0, false, false, 0, ""},
         {15, false, false, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
-        EXPECT_EQ(hubPage(c.room, c.item2, c.flag18), c.hub);
+        EXPECT_EQ(hubPage(c.room, c.holdsKnife, c.captiveFreed), c.hub);
         EXPECT_EQ(roomName(c.room), c.name);
     }
 }

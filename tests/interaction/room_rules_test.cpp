@@ -50,21 +50,22 @@ void set(TRuleWorld& w, const std::vector<TSet>& values) {
 }
 
 // The flags and slots that are set, and the page: "flag 5=2 slot 3=1 page 164".
-std::string describe(const TGameStateValues& gs) {
+std::string describe(const TGameState& gs) {
     std::string text;
-    for (std::size_t i = 1; i < kCurrentPageIndex; ++i) {
-        if (gs[i] == 0) continue;
-        text += i <= 30 ? "flag " + std::to_string(i) : "slot " + std::to_string(i - 30);
-        text += "=" + std::to_string(gs[i]) + " ";
-    }
-    return text + "page " + std::to_string(gs[kCurrentPageIndex]);
+    for (int k = 1; k <= kFlagCount; ++k)
+        if (gs.flag(k) != 0)
+            text += "flag " + std::to_string(k) + "=" + std::to_string(gs.flag(k)) + " ";
+    for (int i = 1; i <= kItemCount; ++i)
+        if (gs.item(i) != 0)
+            text += "slot " + std::to_string(i) + "=" + std::to_string(gs.item(i)) + " ";
+    return text + "page " + std::to_string(gs.currentPage());
 }
 
 void check(const TRoomCase& c) {
     TRuleWorld w;
     w.currentPage() = kStartPage;
     set(w, c.given);
-    TGameStateValues expected = w.gameState;
+    TGameState expected = w.gameState;
     const int page = c.verb == vbUse ? w.drop(c.room, c.item, c.at) : w.click(c.room, c.verb, c.at);
     EXPECT_EQ(page, c.page);
     TRuleWorld want;

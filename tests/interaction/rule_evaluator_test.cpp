@@ -24,7 +24,7 @@ int run(TRuleWorld& w, std::span<const TRoomRule> rows, std::span<const TPlainRe
 
 TEST(RuleEvaluator, TheFirstRowWhoseColoursAndConditionMatchWins) {
     constexpr TRoomRule rows[] = {
-        {vbLook, {mask::red0}, {flagIs(1, 1)}, 10, {}},
+        {vbLook, {mask::red0}, {flagIs(flStudyDoorUnlocked, 1)}, 10, {}},
         {vbLook, {mask::red0, mask::red1}, {}, 11, {}},
         {vbLook, {mask::red0}, {}, 12, {}},
         {vbGet, {mask::red0}, {}, 13, {}},
@@ -33,7 +33,7 @@ TEST(RuleEvaluator, TheFirstRowWhoseColoursAndConditionMatchWins) {
     w.verb = vbLook;
     EXPECT_EQ(run(w, rows, {}, mask::red0), 11);
     EXPECT_EQ(run(w, rows, {}, mask::red1), 11);
-    w.flag(1) = 1;
+    w.flag(flStudyDoorUnlocked) = 1;
     EXPECT_EQ(run(w, rows, {}, mask::red0), 10);
     EXPECT_EQ(run(w, rows, {}, mask::red2), 0);
     w.verb = vbGet;
@@ -58,22 +58,31 @@ struct TConditionCase {
 
 TEST(RuleEvaluator, ConditionsReadFlagsSlotsTheDroppedItemAndTheCounters) {
     const TConditionCase cases[] = {
-        {"flag is, set", flagIs(3, 1), [](TRuleWorld& w) { w.flag(3) = 1; }, true},
-        {"flag is, clear", flagIs(3, 1), [](TRuleWorld&) {}, false},
-        {"flag is 1, holds 2", flagIs(5, 1), [](TRuleWorld& w) { w.flag(5) = 2; }, false},
-        {"flag is not 1, holds 2", flagIsNot(5, 1), [](TRuleWorld& w) { w.flag(5) = 2; }, true},
-        {"flag is not 1, holds 1", flagIsNot(5, 1), [](TRuleWorld& w) { w.flag(5) = 1; }, false},
-        {"flag 30", flagIs(30, 1), [](TRuleWorld& w) { w.flag(30) = 1; }, true},
-        {"flag is not a slot", flagIs(4, 1), [](TRuleWorld& w) { w.slot(4) = 1; }, false},
-        {"slot held", slotIs(4, 1), [](TRuleWorld& w) { w.slot(4) = 1; }, true},
-        {"slot is not a flag", slotIs(4, 1), [](TRuleWorld& w) { w.flag(4) = 1; }, false},
-        {"slot not held", slotIsNot(18, 0), [](TRuleWorld&) {}, false},
-        {"slot 18 held", slotIsNot(18, 0), [](TRuleWorld& w) { w.slot(18) = 1; }, true},
-        {"dropped item", dropped(6), [](TRuleWorld& w) { w.draggedItem = 6; }, true},
-        {"other item", dropped(6), [](TRuleWorld& w) { w.draggedItem = 7; }, false},
-        {"either, first", droppedEither(1, 5), [](TRuleWorld& w) { w.draggedItem = 1; }, true},
-        {"either, second", droppedEither(1, 5), [](TRuleWorld& w) { w.draggedItem = 5; }, true},
-        {"either, neither", droppedEither(1, 5), [](TRuleWorld& w) { w.draggedItem = 3; }, false},
+        {"flag is, set", flagIs(flStereoLookedAt, 1),
+         [](TRuleWorld& w) { w.flag(flStereoLookedAt) = 1; }, true},
+        {"flag is, clear", flagIs(flStereoLookedAt, 1), [](TRuleWorld&) {}, false},
+        {"flag is 1, holds 2", flagIs(flBathDoor, 1), [](TRuleWorld& w) { w.flag(flBathDoor) = 2; },
+         false},
+        {"flag is not 1, holds 2", flagIsNot(flBathDoor, 1),
+         [](TRuleWorld& w) { w.flag(flBathDoor) = 2; }, true},
+        {"flag is not 1, holds 1", flagIsNot(flBathDoor, 1),
+         [](TRuleWorld& w) { w.flag(flBathDoor) = 1; }, false},
+        {"flag 30", flagIs(TStoryFlag{30}, 1), [](TRuleWorld& w) { w.flag(30) = 1; }, true},
+        {"flag is not a slot", flagIs(TStoryFlag{4}, 1), [](TRuleWorld& w) { w.slot(4) = 1; },
+         false},
+        {"slot held", slotIs(TItem{4}, 1), [](TRuleWorld& w) { w.slot(4) = 1; }, true},
+        {"slot is not a flag", slotIs(TItem{4}, 1), [](TRuleWorld& w) { w.flag(4) = 1; }, false},
+        {"slot not held", slotIsNot(itClothes, 0), [](TRuleWorld&) {}, false},
+        {"slot 18 held", slotIsNot(itClothes, 0), [](TRuleWorld& w) { w.slot(itClothes) = 1; },
+         true},
+        {"dropped item", dropped(itRope), [](TRuleWorld& w) { w.draggedItem = itRope; }, true},
+        {"other item", dropped(itRope), [](TRuleWorld& w) { w.draggedItem = itFlashlight; }, false},
+        {"either, first", droppedEither(itKey1, itKey2),
+         [](TRuleWorld& w) { w.draggedItem = itKey1; }, true},
+        {"either, second", droppedEither(itKey1, itKey2),
+         [](TRuleWorld& w) { w.draggedItem = itKey2; }, true},
+        {"either, neither", droppedEither(itKey1, itKey2),
+         [](TRuleWorld& w) { w.draggedItem = itCd; }, false},
         {"counter", counterIs(2, 5), [](TRuleWorld& w) { w.counters[2] = 5; }, true},
         {"other counter", counterIs(2, 5), [](TRuleWorld& w) { w.counters[1] = 5; }, false},
     };
@@ -88,23 +97,36 @@ TEST(RuleEvaluator, ConditionsReadFlagsSlotsTheDroppedItemAndTheCounters) {
 
 TEST(RuleEvaluator, EveryTestOfAConditionMustHold) {
     constexpr TRoomRule rows[] = {
-        {vbUse, anyPoint, {dropped(2), flagIs(2, 1), slotIs(6, 0), counterIs(0, 0)}, 8, {}}};
+        {vbUse,
+         anyPoint,
+         {dropped(itKnife), flagIs(flKnifeSharpened, 1), slotIs(itRope, 0), counterIs(0, 0)},
+         8,
+         {}}};
     TRuleWorld w;
-    w.draggedItem = 2;
+    w.draggedItem = itKnife;
     w.verb = vbUse;
     EXPECT_EQ(run(w, rows, {}, clBlack), 0);
-    w.flag(2) = 1;
+    w.flag(flKnifeSharpened) = 1;
     EXPECT_EQ(run(w, rows, {}, clBlack), 8);
-    w.slot(6) = 1;
+    w.slot(itRope) = 1;
     EXPECT_EQ(run(w, rows, {}, clBlack), 0);
 }
 
 TEST(RuleEvaluator, EffectsRunInOrderAndAllBeforeThePageIsEntered) {
     constexpr TRoomRule rows[] = {
-        {vbGet, {mask::green0}, {}, 56, {setHint(2, "ナイフ"), showIcon(2), giveItem(2)}},
-        {vbHit, {mask::green0}, {}, 57, {setFlag(5, 1), setFlag(5, 2), setPendingItem(999)}},
+        {vbGet,
+         {mask::green0},
+         {},
+         56,
+         {setHint(itKnife, "ナイフ"), showIcon(itKnife), giveItem(itKnife)}},
+        {vbHit,
+         {mask::green0},
+         {},
+         57,
+         {setFlag(flBathDoor, bdSomeoneHeard), setFlag(flBathDoor, bdKnocked),
+          setPendingItem(kSkipWipeAsk)}},
         {vbHit, {mask::blue0}, {}, 58, {countPress(1), resetCounters(), countPress(3)}},
-        {vbHit, {mask::blue1}, {}, 59, {setCloseUpShown(1), setPendingItem(30)}},
+        {vbHit, {mask::blue1}, {}, 59, {setCloseUpShown(1), setPendingItem(kSkipWipeRopeOrTatami)}},
     };
     TRuleWorld w;
     w.verb = vbGet;
@@ -112,12 +134,12 @@ TEST(RuleEvaluator, EffectsRunInOrderAndAllBeforeThePageIsEntered) {
     EXPECT_EQ(run(w, rows, {}, mask::green0), 56);
     EXPECT_EQ(w.calls,
               (std::vector<std::string>{"hint inv2 ナイフ", "show inv2", "enter 56 phase 0"}));
-    EXPECT_EQ(w.atEntry[32], 1) << "slot 2 is set before the page is entered";
+    EXPECT_EQ(w.atEntry.item(itKnife), 1) << "slot 2 is set before the page is entered";
 
     w.verb = vbHit;
     EXPECT_EQ(run(w, rows, {}, mask::green0), 57);
-    EXPECT_EQ(w.atEntry[5], 2);
-    EXPECT_EQ(w.pendingItem, 999);
+    EXPECT_EQ(w.atEntry.flag(flBathDoor), bdKnocked);
+    EXPECT_EQ(w.pendingItem, kSkipWipeAsk);
 
     w.counters = {4, 2, 5, 0};
     EXPECT_EQ(run(w, rows, {}, mask::blue0), 58);
@@ -125,13 +147,13 @@ TEST(RuleEvaluator, EffectsRunInOrderAndAllBeforeThePageIsEntered) {
 
     EXPECT_EQ(run(w, rows, {}, mask::blue1), 59);
     EXPECT_EQ(w.closeUpShown, 1);
-    EXPECT_EQ(w.pendingItem, 30);
+    EXPECT_EQ(w.pendingItem, kSkipWipeRopeOrTatami);
 }
 
 TEST(RuleEvaluator, PlainColoursComeFirstThenTheRowsThenTheVerbsDefault) {
     constexpr TRoomRule rows[] = {
-        {vbHit, anyPoint, {flagIs(12, 1)}, 476, {setFlag(1, 1)}},
-        {vbHit, {mask::red1}, {flagIs(12, 0)}, 477, {}},
+        {vbHit, anyPoint, {flagIs(flBasementLit, 1)}, 476, {setFlag(flStudyDoorUnlocked, 1)}},
+        {vbHit, {mask::red1}, {flagIs(flBasementLit, 0)}, 477, {}},
     };
     constexpr TPlainResponse plain[] = {
         {vbHit, false, mask::white, 449},
@@ -146,10 +168,10 @@ TEST(RuleEvaluator, PlainColoursComeFirstThenTheRowsThenTheVerbsDefault) {
     EXPECT_EQ(run(w, rows, plain, mask::red1), 477);
     EXPECT_EQ(run(w, rows, plain, clBlack), 460);
     EXPECT_EQ(run(w, rows, plain, clInvalid), 460);
-    w.flag(12) = 1;
+    w.flag(flBasementLit) = 1;
     EXPECT_EQ(run(w, rows, plain, mask::white), 449);
     EXPECT_EQ(run(w, rows, plain, mask::red1), 476);
-    EXPECT_EQ(w.flag(1), 1);
+    EXPECT_EQ(w.flag(flStudyDoorUnlocked), 1);
     w.verb = vbLook;
     EXPECT_EQ(run(w, rows, plain, mask::red1), 450);
     EXPECT_EQ(run(w, rows, plain, mask::white), 461);
@@ -157,13 +179,13 @@ TEST(RuleEvaluator, PlainColoursComeFirstThenTheRowsThenTheVerbsDefault) {
 
 TEST(RuleEvaluator, ARowWithoutAPageChoosesNothingAndStopsTheSearch) {
     constexpr TRoomRule rows[] = {
-        {vbHit, {mask::red0}, {flagIs(21, 0)}, 557, {}},
+        {vbHit, {mask::red0}, {flagIs(flStoreroomDoorUnlocked, 0)}, 557, {}},
         {vbHit, {mask::red0}, {}, 0, {}},
         {vbHit, anyPoint, {}, 559, {}},
     };
     constexpr TPlainResponse plain[] = {{vbHit, true, 0, 600}};
     TRuleWorld w;
-    w.flag(21) = 1;
+    w.flag(flStoreroomDoorUnlocked) = 1;
     w.verb = vbHit;
     w.currentPage() = 550;
     EXPECT_EQ(run(w, rows, plain, mask::red0), 0);
@@ -172,7 +194,7 @@ TEST(RuleEvaluator, ARowWithoutAPageChoosesNothingAndStopsTheSearch) {
 }
 
 TEST(RuleEvaluator, NothingChosenPutsThePageBackAndDoesNothingElse) {
-    constexpr TRoomRule rows[] = {{vbLook, {mask::red0}, {}, 8, {setFlag(1, 1)}}};
+    constexpr TRoomRule rows[] = {{vbLook, {mask::red0}, {}, 8, {setFlag(flStudyDoorUnlocked, 1)}}};
     constexpr TPlainResponse plain[] = {{vbGet, true, 0, 39}};
     for (int verb : {vbNone, vbLook, vbHit, 6, -1}) {
         TRuleWorld w;
@@ -180,9 +202,9 @@ TEST(RuleEvaluator, NothingChosenPutsThePageBackAndDoesNothingElse) {
         w.savedPage = 17;
         w.verb = verb;
         w.phase = 0;
-        const TGameStateValues before = w.gameState;
+        const TGameState before = w.gameState;
         EXPECT_EQ(run(w, rows, plain, mask::red1), 0) << verb;
-        EXPECT_EQ(w.gameState, before) << verb;
+        EXPECT_EQ(w.gameState.values, before.values) << verb;
         EXPECT_EQ(w.savedPage, 241) << "the routine remembers the page it started on";
         EXPECT_TRUE(w.calls.empty()) << verb;
         EXPECT_EQ(w.verb, verb);

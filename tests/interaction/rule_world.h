@@ -12,7 +12,7 @@
 namespace kiri::test {
 
 struct TRuleWorld : TRuleHost {
-    TGameStateValues gameState{};
+    TGameState gameState{};
     int phase = 0;
     int verb = 0;
     int savedPage = 0;
@@ -24,11 +24,11 @@ struct TRuleWorld : TRuleHost {
     // "enter 56 phase 0".
     std::vector<std::string> calls;
     // The game state as enterPage saw it.
-    TGameStateValues atEntry{};
+    TGameState atEntry{};
 
-    std::int32_t& flag(int k) { return gameState[static_cast<std::size_t>(k)]; }
-    std::int32_t& slot(int i) { return gameState[static_cast<std::size_t>(30 + i)]; }
-    std::int32_t& currentPage() { return gameState[kCurrentPageIndex]; }
+    std::int32_t& flag(int k) { return gameState.flag(k); }
+    std::int32_t& slot(int i) { return gameState.item(i); }
+    std::int32_t& currentPage() { return gameState.currentPage(); }
 
     TRuleState state() {
         return {gameState,   phase,    verb,         savedPage,
