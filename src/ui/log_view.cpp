@@ -94,7 +94,8 @@ void TLogView::open(std::vector<TLogEntry> entries, const TRect& box, const TFon
         if (!entries_[i].tag.empty()) rows_.push_back({entry, -1, 0});
         int offset = 0;
         for (const int length : cp932Lines(entries_[i].text, lineBytes)) {
-            rows_.push_back({entry, offset, length});
+            rows_.push_back(
+                {entry, static_cast<std::int16_t>(offset), static_cast<std::int16_t>(length)});
             offset += length;
         }
     }
@@ -111,6 +112,9 @@ void TLogView::close() {
     if (!visible()) return;
     hide();
     grab_ = -1;
+    // The lines are built again at the next opening: nothing is held meanwhile.
+    entries_ = {};
+    rows_ = {};
     // Back to the box that had the focus, if it is still there to take it.
     TControl* before = focusBefore_;
     focusBefore_ = nullptr;

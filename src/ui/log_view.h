@@ -11,6 +11,7 @@
 // the keys it has no use for go on to the window's own key handler.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,9 +62,9 @@ private:
     // One line of the box: an entry's tag (offset < 0) or a piece of its text, or
     // the gap between entries (entry < 0).
     struct TRow {
-        int entry;
-        int offset;
-        int length;
+        std::int32_t entry;
+        std::int16_t offset;  // a text holds at most 255 bytes
+        std::int16_t length;
     };
     struct TScrollGeometry {
         TRect bar, up, down, track, thumb;  // thumb empty when everything fits
