@@ -32,7 +32,8 @@ TForm& THeadlessDriver::formOr(TForm* form) const {
     return form != nullptr ? *form : mainForm();
 }
 
-void THeadlessDriver::mouse(TInputKind kind, int x, int y, TMouseButton button, TForm& form) {
+void THeadlessDriver::mouse(TInputKind kind, int x, int y, TMouseButton button, TForm& form,
+                            int wheel) {
     if (!form.visible()) throw EHeadlessError("window " + form.name() + " is not showing");
     const TPoint at = form.clientToFrame({x, y});
     if (kind != TInputKind::MouseMove) {
@@ -42,6 +43,7 @@ void THeadlessDriver::mouse(TInputKind kind, int x, int y, TMouseButton button, 
     }
     pointer_[&form] = at;
     TInputEvent e = mouseEvent(kind, form, at.x, at.y, button);
+    e.wheel = wheel;
     e.time = clock_.now();
     app_.deliver(e);
 }
@@ -78,13 +80,28 @@ void THeadlessDriver::dblclick(int x, int y, TForm* form) {
     mouse(TInputKind::MouseUp, x, y, TMouseButton::Left, target);
 }
 
-void THeadlessDriver::key(TKey key, TShiftState shift) {
+void THeadlessDriver::wheel(int x, int y, int notches, TForm* form) {
+    mouse(TInputKind::MouseWheel, x, y, TMouseButton::Left, formOr(form), notches);
+}
+
+void THeadlessDriver::keyEvent(TInputKind kind, TKey key, TShiftState shift) {
     TForm* form = app_.activeForm() != nullptr ? app_.activeForm() : &mainForm();
-    for (const TInputKind kind : {TInputKind::KeyDown, TInputKind::KeyUp}) {
-        TInputEvent e = keyEvent(kind, *form, key, shift);
-        e.time = clock_.now();
-        app_.deliver(e);
-    }
+    TInputEvent e = kiri::keyEvent(kind, *form, key, shift);
+    e.time = clock_.now();
+    app_.deliver(e);
+}
+
+void THeadlessDriver::key(TKey key, TShiftState shift) {
+    keyDown(key, shift);
+    keyUp(key, shift);
+}
+
+void THeadlessDriver::keyDown(TKey key, TShiftState shift) {
+    keyEvent(TInputKind::KeyDown, key, shift);
+}
+
+void THeadlessDriver::keyUp(TKey key, TShiftState shift) {
+    keyEvent(TInputKind::KeyUp, key, shift);
 }
 
 void THeadlessDriver::type(const std::string& utf8) {

@@ -53,8 +53,14 @@ public:
     void move(int x, int y, TForm* form = nullptr);
     void click(int x, int y, TForm* form = nullptr);
     void dblclick(int x, int y, TForm* form = nullptr);
+    // Turns the mouse wheel there by `notches` (positive: up, away from the player),
+    // moving the pointer there first.
+    void wheel(int x, int y, int notches, TForm* form = nullptr);
     // Presses and releases a key in the active window.
     void key(TKey key, TShiftState shift = 0);
+    // Only presses, or only releases, a key: a key held down between the two.
+    void keyDown(TKey key, TShiftState shift = 0);
+    void keyUp(TKey key, TShiftState shift = 0);
     // Types UTF-8 text into the active window.
     void type(const std::string& utf8);
     // Chooses the item with this name from the menu bar of a visible window.
@@ -73,7 +79,8 @@ public:
 
 private:
     TForm& formOr(TForm* form) const;
-    void mouse(TInputKind kind, int x, int y, TMouseButton button, TForm& form);
+    void mouse(TInputKind kind, int x, int y, TMouseButton button, TForm& form, int wheel = 0);
+    void keyEvent(TInputKind kind, TKey key, TShiftState shift);
 
     TApplication& app_;
     TVirtualClock& clock_;

@@ -313,9 +313,27 @@ void TScriptRunner::addBuiltIns() {
         d.type(text);
     });
     addCommand("key", [&d](const TScriptLine& l) {
-        needWords(l, 1, 1, "key NAME");
+        needWords(l, 1, 2, "key NAME [down|up]");
         const auto [key, shift] = parseKeyName(l.words[0]);
-        d.key(key, shift);
+        if (l.words.size() == 1) {
+            d.key(key, shift);
+        } else if (l.words[1] == "down") {
+            d.keyDown(key, shift);
+        } else if (l.words[1] == "up") {
+            d.keyUp(key, shift);
+        } else {
+            throw EScriptError("a key goes down or up: " + l.words[1]);
+        }
+    });
+    addCommand("wheel", [&d](const TScriptLine& l) {
+        needWords(l, 3, 4, "wheel X Y up|down [NOTCHES]");
+        const int x = parseInt(l.words[0], "x");
+        const int y = parseInt(l.words[1], "y");
+        if (l.words[2] != "up" && l.words[2] != "down")
+            throw EScriptError("the wheel turns up or down: " + l.words[2]);
+        const int notches = l.words.size() == 4 ? parseInt(l.words[3], "notches") : 1;
+        if (notches < 1) throw EScriptError("the wheel turns by 1 notch or more");
+        d.wheel(x, y, l.words[2] == "up" ? notches : -notches);
     });
     addCommand("clickon", [this, &d](const TScriptLine& l) {
         needWords(l, 1, 1, "clickon [FORM.]CONTROL");

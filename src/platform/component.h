@@ -32,6 +32,9 @@ using TNotifyEvent = std::function<void(TComponent& sender)>;
 using TMouseEvent =
     std::function<void(TComponent& sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TComponent& sender, TShiftState shift, int x, int y)>;
+// The wheel turned by `notches`: positive away from the player (up), negative toward.
+using TMouseWheelEvent =
+    std::function<void(TComponent& sender, int notches, TShiftState shift, int x, int y)>;
 // Key handlers get the key by reference: setting it to 0 stops the control's own
 // handling of that key.
 using TKeyEvent = std::function<void(TComponent& sender, TKey& key, TShiftState shift)>;
@@ -49,6 +52,8 @@ public:
     TMouseEvent onMouseDown;
     TMouseMoveEvent onMouseMove;
     TMouseEvent onMouseUp;
+    // A control without its own wheel handler passes the wheel on to its form's.
+    TMouseWheelEvent onMouseWheel;
 
     // Where the receiver's (0, 0) lies in its form's client area, and its size.
     virtual TRect clientBounds() const = 0;

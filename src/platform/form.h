@@ -105,6 +105,11 @@ public:
     void close();
     std::function<void(TForm& sender, TCloseAction& action)> onClose;
 
+    // The keys of the window that no control takes: they arrive here while no
+    // visible, enabled control of the window has the focus.
+    TKeyEvent onKeyDown;
+    TKeyEvent onKeyUp;
+
     // Makes this the active window (the one that gets the keyboard).
     void setFocus();
     bool active() const;

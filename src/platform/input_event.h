@@ -26,7 +26,7 @@ constexpr TShiftState ssRight = 1 << 4;
 constexpr TShiftState ssMiddle = 1 << 5;
 constexpr TShiftState ssDouble = 1 << 6;
 
-enum class TInputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text };
+enum class TInputKind { MouseDown, MouseUp, MouseMove, MouseWheel, KeyDown, KeyUp, Text };
 
 struct TInputEvent {
     TInputKind kind = TInputKind::MouseMove;
@@ -39,6 +39,9 @@ struct TInputEvent {
     int y = 0;
     TMouseButton button = TMouseButton::Left;
     TShiftState shift = 0;  // modifier keys only; the toolkit adds the buttons held
+    // For MouseWheel: notches turned, positive away from the player (up), negative
+    // toward them.
+    int wheel = 0;
     TKey key = 0;
     std::string text;  // UTF-8, for Text
     TMicros time = 0;  // on the application's clock; double clicks are measured with it
@@ -53,6 +56,12 @@ inline TInputEvent mouseEvent(TInputKind kind, TForm& form, int x, int y,
     e.y = y;
     e.button = button;
     e.shift = shift;
+    return e;
+}
+
+inline TInputEvent wheelEvent(TForm& form, int x, int y, int notches, TShiftState shift = 0) {
+    TInputEvent e = mouseEvent(TInputKind::MouseWheel, form, x, y, TMouseButton::Left, shift);
+    e.wheel = notches;
     return e;
 }
 

@@ -45,7 +45,8 @@ void TInputRouter::route(const TInputEvent& e) {
     if (app_.openBox() != nullptr) {
         if (e.kind == TInputKind::KeyDown) {
             boxKey(e);
-        } else if (e.kind != TInputKind::KeyUp && e.kind != TInputKind::Text) {
+        } else if (e.kind != TInputKind::KeyUp && e.kind != TInputKind::Text &&
+                   e.kind != TInputKind::MouseWheel) {
             boxMouse(e);
         }
         return;
@@ -60,12 +61,19 @@ void TInputRouter::route(const TInputEvent& e) {
         case TInputKind::MouseMove:
             mouseMove(e);
             break;
+        case TInputKind::MouseWheel:
+            mouseWheel(e);
+            break;
         case TInputKind::KeyDown:
             keyDown(e);
             break;
         case TInputKind::KeyUp:
             if (app_.menuTracker().active()) break;
-            if (TControl* target = focusTarget(e)) target->keyUp(e.key, e.shift);
+            if (TControl* target = focusTarget(e)) {
+                target->keyUp(e.key, e.shift);
+            } else {
+                formKey(e);
+            }
             break;
         case TInputKind::Text:
             if (app_.menuTracker().active()) break;
@@ -225,6 +233,29 @@ void TInputRouter::mouseMove(const TInputEvent& e) {
                     [&] { target->onMouseMove(*target, shift, local.x, local.y); });
 }
 
+void TInputRouter::mouseWheel(const TInputEvent& e) {
+    // An open menu keeps the wheel from the window beneath it.
+    if (app_.menuTracker().active()) return;
+    pointerForm_ = e.form;
+    pointerClient_ = e.form->frameToClient({e.x, e.y});
+    app_.hints().cancel();
+    TMouseTarget* target = capture_ != nullptr ? capture_ : hitTarget(*e.form, pointerClient_);
+    if (!target->onMouseWheel) target = e.form;
+    if (!target->onMouseWheel) return;
+    const TPoint local = localPoint(*target, pointerClient_);
+    const TShiftState shift = e.shift | buttons_;
+    target->onMouseWheel(*target, e.wheel, shift, local.x, local.y);
+}
+
+void TInputRouter::formKey(const TInputEvent& e) {
+    TForm* form = e.form != nullptr ? e.form : app_.activeForm();
+    if (form == nullptr) return;
+    const TKeyEvent& handler = e.kind == TInputKind::KeyDown ? form->onKeyDown : form->onKeyUp;
+    if (!handler) return;
+    TKey key = e.key;
+    handler(*form, key, e.shift);
+}
+
 void TInputRouter::keyDown(const TInputEvent& e) {
     TMenuTracker& tracker = app_.menuTracker();
     TMenuTracker::TResult result;
@@ -239,7 +270,11 @@ void TInputRouter::keyDown(const TInputEvent& e) {
         chooseMenuItem(result.chosen);
         return;
     }
-    if (TControl* target = focusTarget(e)) target->keyDown(e.key, e.shift);
+    if (TControl* target = focusTarget(e)) {
+        target->keyDown(e.key, e.shift);
+    } else {
+        formKey(e);
+    }
 }
 
 void TInputRouter::boxMouse(const TInputEvent& e) {

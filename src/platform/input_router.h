@@ -10,7 +10,10 @@
 // - A second left press on the same control within 500 ms and 2 pixels of the first
 //   is a double click: OnDblClick, then OnMouseDown with ssDouble, and no click on
 //   its release.
-// - Keys and typed text go to the focused control of the active window.
+// - The wheel goes to the control under the pointer (or holding the mouse), or to
+//   its form when the control has no wheel handler.
+// - Keys and typed text go to the focused control of the active window; keys that
+//   arrive while no control has the focus go to the window's own key handlers.
 #pragma once
 
 #include "platform/clock.h"
@@ -48,7 +51,9 @@ private:
     void mouseDown(const TInputEvent& e);
     void mouseUp(const TInputEvent& e);
     void mouseMove(const TInputEvent& e);
+    void mouseWheel(const TInputEvent& e);
     void keyDown(const TInputEvent& e);
+    void formKey(const TInputEvent& e);
     void boxMouse(const TInputEvent& e);
     void boxKey(const TInputEvent& e);
     bool menuMouse(const TInputEvent& e);

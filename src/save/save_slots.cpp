@@ -11,6 +11,8 @@ namespace kiri {
 
 namespace {
 
+constexpr const char* kQuickFileName = "saveq.cnt";
+
 std::string slotFileName(int slot) {
     if (slot < 1 || slot > kSlotCount) throw std::out_of_range("slot " + std::to_string(slot));
     return "save" + std::to_string(slot) + ".cnt";
@@ -32,11 +34,15 @@ std::string TSaveSlots::slotFile(int slot) const {
     return saveDir_ + slotFileName(slot);
 }
 
-std::optional<std::string> TSaveSlots::olderSlotFile(int slot) const {
-    if (olderDir_.empty() || isFile(slotFile(slot))) return std::nullopt;
-    std::string older = olderDir_ + slotFileName(slot);
+std::optional<std::string> TSaveSlots::olderFile(const std::string& name) const {
+    if (olderDir_.empty() || isFile(saveDir_ + name)) return std::nullopt;
+    std::string older = olderDir_ + name;
     if (!isFile(older)) return std::nullopt;
     return older;
+}
+
+std::optional<std::string> TSaveSlots::olderSlotFile(int slot) const {
+    return olderFile(slotFileName(slot));
 }
 
 std::string TSaveSlots::fileToLoad(int slot) const {
@@ -84,6 +90,30 @@ void TSaveSlots::save(int slot, const TSavedValues& values, const std::string& c
 
 TSavedValues TSaveSlots::load(int slot) const {
     return readSlotFile(fileToLoad(slot));
+}
+
+std::string TSaveSlots::quickFile() const {
+    return saveDir_ + kQuickFileName;
+}
+
+std::string TSaveSlots::quickFileToLoad() const {
+    return olderFile(kQuickFileName).value_or(quickFile());
+}
+
+bool TSaveSlots::quickExists() const {
+    return isFile(quickFileToLoad());
+}
+
+void TSaveSlots::saveQuick(const TSavedValues& values) const {
+    const std::string fileName = quickFile();
+    try {
+        const std::string bytes = encodeSaveFile(values);
+        makeSaveFolder(saveDir_, fileName);
+        const TNewFile files[] = {{fileName, bytes}};
+        writeFilesSafely(files);
+    } catch (const EPlatformError& e) {
+        throw EPlatformError(std::string("セーブできませんでした: ") + e.what());
+    }
 }
 
 }  // namespace kiri

@@ -42,9 +42,19 @@ public:
     // The values of the slot's file; throws when it cannot be read or is damaged.
     TSavedValues load(int slot) const;
 
+    // The quick slot: one more slot file of the same format beside the three, with
+    // no caption in the index. A quick save replaces it as safely as a slot's save
+    // (the old one stays as its .bak); a failure throws as save() does.
+    // saveDir + "saveq.cnt".
+    std::string quickFile() const;
+    std::string quickFileToLoad() const;
+    bool quickExists() const;
+    void saveQuick(const TSavedValues& values) const;
+
 private:
     // The slot's file in the older folder, when that holds one and saveDir not.
     std::optional<std::string> olderSlotFile(int slot) const;
+    std::optional<std::string> olderFile(const std::string& name) const;
 
     std::string saveDir_;
     std::string olderDir_;

@@ -10,6 +10,7 @@
 #include "interaction/mask_palette.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/text_encoding.h"
 #include "ui/main_window.h"
 
 namespace kiri {
@@ -60,7 +61,8 @@ void TGameScript::addTo(TScriptRunner& runner) {
         words.insert(words.end(), line.words.begin(), line.words.end());
         return words;
     };
-    for (const char* name : {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile"})
+    for (const char* name :
+         {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile", "log", "hotspots"})
         runner.addCheck(name, [this, name, named](const TScriptLine& line) {
             return expect(named(name, line));
         });
@@ -91,7 +93,7 @@ void TGameScript::addTo(TScriptRunner& runner) {
         {"advance", &TGameScript::advance},       {"skip", &TGameScript::skip},
         {"newgame", &TGameScript::newgame},       {"verb", &TGameScript::verb},
         {"clickcolor", &TGameScript::clickcolor}, {"drag", &TGameScript::drag},
-        {"dropcolor", &TGameScript::dropcolor}};
+        {"dropcolor", &TGameScript::dropcolor},   {"log", &TGameScript::log}};
     for (const auto& [name, word] : kWords)
         runner.addCommand(
             name, [this, word = word](const TScriptLine& line) { (this->*word)(line.words); });
@@ -164,6 +166,20 @@ void TGameScript::dropcolor(const std::vector<std::string>& words) {
     needWords(words, 2, 2, "dropcolor ITEM NAME");
     const TPoint at = firstPixelOf(words[1], false);
     dragIcon(number(words[0], "the item"), at.x, at.y);
+}
+
+void TGameScript::log(const std::vector<std::string>& words) {
+    needWords(words, 1, 1, "log open|close");
+    TComforts& comforts = w_.comforts;
+    if (words[0] == "open") {
+        if (!comforts.logAllowed())
+            throw EGameScriptError("the log cannot open now: " + found("phase", w_.story.phase));
+        comforts.openLog();
+    } else if (words[0] == "close") {
+        comforts.closeLog();
+    } else {
+        throw EGameScriptError("usage: log open|close");
+    }
 }
 
 void TGameScript::until(const std::vector<std::string>& words) {
@@ -297,6 +313,28 @@ std::optional<std::string> TGameScript::expect(const std::vector<std::string>& w
         const std::string shown = w_.arrows.cursorName();
         if (shown == words[1]) return std::nullopt;
         return "the scene's cursor is " + shown;
+    }
+    if (check == "log") {
+        if (words.size() == 2 && (words[1] == "open" || words[1] == "closed")) {
+            const bool open = w_.comforts.logView.isOpen();
+            if (open == (words[1] == "open")) return std::nullopt;
+            return std::string("the log is ") + (open ? "open" : "closed");
+        }
+        if (words.size() < 3 || words[1] != "contains")
+            throw EGameScriptError("usage: expect log open|closed | expect log contains TEXT");
+        std::string text;
+        for (std::size_t i = 2; i < words.size(); ++i) text += (i > 2 ? " " : "") + words[i];
+        for (const TLogEntry& entry : w_.comforts.logEntries())
+            if ((entry.tag + cp932ToUtf8(entry.text)).find(text) != std::string::npos)
+                return std::nullopt;
+        return "no line of the " + std::to_string(w_.comforts.textLog().size()) +
+               " pages read holds \"" + text + "\"";
+    }
+    if (check == "hotspots") {
+        needWords(words, 2, 2, "expect hotspots shown|hidden");
+        const bool shown = w_.comforts.hotspotsShown();
+        if (shown == (words[1] == "shown")) return std::nullopt;
+        return std::string("the hotspot hint is ") + (shown ? "shown" : "hidden");
     }
     if (check == "file" || check == "nofile") {
         needWords(words, 2, 2, "expect file|nofile PATH");

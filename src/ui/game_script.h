@@ -59,10 +59,14 @@ public:
     // dropcolor ITEM NAME: drags the icon of ITEM so that its corner lands on the
     // first scene pixel of colour NAME.
     void dropcolor(const std::vector<std::string>& words);
+    // log open|close: opens the log as its menu item does (failing where it cannot
+    // open), or closes it.
+    void log(const std::vector<std::string>& words);
     // expect page N | phase N | flag K V | slot K V | verb N | visible CONTROL yes|no
     // | caption CONTROL TEXT | enabled MENUITEM yes|no
     // | cursor default|left|up|right|down | file PATH | nofile PATH (PATH in the data
-    // folder): nothing when it holds, else what was found instead.
+    // folder) | log open|closed | log contains TEXT | hotspots shown|hidden: nothing
+    // when it holds, else what was found instead.
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
     // The members of the game's `state` object, in order: each key with a function
     // that gives its JSON value.

@@ -163,6 +163,7 @@ TNotifyEvent Tmainscreen::soundHandler(void (TSoundSystem::*f)()) {
 
 void Tmainscreen::followWork() {
     Timer1.setEnabled(engine.timerWanted());
+    comforts.follow();
 }
 
 // The designed window: every control where the layout puts it, with its font,
@@ -347,6 +348,8 @@ void Tmainscreen::hookIntoLoop() {
     TApplication& app = application();
     // A page step pending keeps the idle calls coming; a failed one is skipped.
     app.onIdle = [this](bool& done) {
+        // A text may have started typing in a handler that did not follow the work.
+        comforts.follow();
         engine.appIdle(done);
         followWork();
     };

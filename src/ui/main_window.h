@@ -28,6 +28,7 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "sound/music.h"
+#include "ui/comforts.h"
 #include "ui/posted_work.h"
 
 namespace kiri {
@@ -123,6 +124,9 @@ public:
     TItemDrag drag;
     TPointerArrows arrows;
     TCodePuzzles puzzles;
+    // The log, the hotspot hint, screenshots, quick save and the keys, over all
+    // of the above; their menu block follows the 設定 menu's own items.
+    TComforts comforts{*this};
 
     const TScenario& scenario() const { return scenario_; }
 

@@ -62,6 +62,11 @@ TSaveD::TSaveD(TApplication& application, Tmainscreen& mainscreen, TCopy copy)
         };
     }
     onMouseMove = [this](TComponent&, TShiftState, int, int) { FormMouseMove(); };
+    onKeyDown = [this](TComponent&, TKey& key, TShiftState shift) {
+        if (shift != 0) return;
+        if (key >= '1' && key < '1' + kSlotCount) slotClick(key - '0');
+        if (key == vkEscape) close();
+    };
     // The close box ends the slot operation.
     onClose = [this](TForm&, TCloseAction&) {
         loading_ = false;

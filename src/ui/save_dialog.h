@@ -1,7 +1,8 @@
 // TSaveD: the slot dialog for saving and loading, a small window of its own beside
 // the main window. It is created at start and shown when a slot operation begins;
 // it stays open (modeless) until a save or a load is done or the player closes it.
-// The file work is the save subsystem's (save/save_slots.h).
+// The file work is the save subsystem's (save/save_slots.h). The keys 1 to 3 click
+// a slot's caption, and Escape closes the dialog as its close box does.
 #pragma once
 
 #include <array>
@@ -48,14 +49,14 @@ public:
     void readSaveFile();
 
     const TSaveSlots& slots() const { return slots_; }
+    // Whether the game is at a point where a slot click may save (or load).
+    bool slotClickAllowed(bool forLoading) const;
     const std::string& saveDir() const { return slots_.saveDir(); }
     std::string slotCaption;
     std::string saveFileName;
 
 private:
     TLabel& captionLabel(int slot);
-    // Whether the game is at a point where a slot click may save (or load).
-    bool slotClickAllowed(bool forLoading) const;
 
     Tmainscreen& main_;
     TCopy copy_;

@@ -110,6 +110,31 @@ TEST_F(SdlDriverTest, MouseEventsReachTheControlUnderThePointerInItsOwnPixels) {
                                               "dblclick", "down 0 5,7", "down 1 6,7"}));
 }
 
+TEST_F(SdlDriverTest, TheWheelReachesTheControlUnderThePointerInWholeNotches) {
+    std::vector<std::string> seen;
+    image.onMouseWheel = [&](TComponent&, int notches, TShiftState, int x, int y) {
+        seen.push_back(std::to_string(notches) + " at " + std::to_string(x) + "," +
+                       std::to_string(y));
+    };
+    const auto wheel = [this](float preciseY, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = windowId();
+        e.wheel.preciseY = preciseY;
+        e.wheel.y = static_cast<Sint32>(preciseY);
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 15 * kScale;
+        e.wheel.mouseY = (27 + kMenuBarHeight) * kScale;
+        return e;
+    };
+    push(wheel(1, SDL_MOUSEWHEEL_NORMAL));
+    push(wheel(2, SDL_MOUSEWHEEL_FLIPPED));    // a flipped wheel turned "up" goes down
+    push(wheel(0.5F, SDL_MOUSEWHEEL_NORMAL));  // a touchpad's half notches add up
+    push(wheel(0.5F, SDL_MOUSEWHEEL_NORMAL));
+    driver.step(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 at 5,7", "-2 at 5,7", "1 at 5,7"}));
+}
+
 TEST_F(SdlDriverTest, KeysAndTypedTextGoToTheFocusedEditWithTheComposition) {
     std::vector<TKey> keys;
     edit.onKeyDown = [&](TComponent&, TKey& k, TShiftState) { keys.push_back(k); };
@@ -271,9 +296,9 @@ TEST_F(SdlDriverTest, EndsOfSongsReachTheGameThreadAndNoneForAReplacedHandler) {
     // The fake reports at once, as the sound device's thread would: the report
     // waits for the game's thread.
     test::TTempDir dir;
-    const std::string file = dir.write(
-        "a.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0,
-                  4, 0, 0xFF, 0x2F, 0});
+    const std::string file =
+        dir.write("a.mid", {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                            96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0});
     music.open(file);
     const auto run = music.play();
     ASSERT_TRUE(run.has_value());

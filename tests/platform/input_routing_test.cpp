@@ -272,6 +272,49 @@ TEST(InputRouting, KeysGoToTheActiveWindow) {
     EXPECT_TRUE(mainEdit.focused());
 }
 
+TEST(InputRouting, TheWheelGoesUnderThePointerOrOnToTheForm) {
+    TToolkitHarness h;
+    TImage scene(h.form, "scene");
+    scene.setBounds(10, 10, 100, 100);
+    TImage plain(h.form, "plain");  // no wheel handler of its own
+    plain.setBounds(200, 10, 100, 100);
+    std::vector<std::string> log;
+    const auto record = [&log](TComponent& s, int notches, TShiftState, int x, int y) {
+        log.push_back(s.name() + " " + std::to_string(notches) + " at " + std::to_string(x) + "," +
+                      std::to_string(y));
+    };
+    scene.onMouseWheel = record;
+    h.form.onMouseWheel = record;
+    const auto wheel = [&h](int x, int y, int notches) {
+        TInputEvent e = wheelEvent(h.form, x, y + h.form.menuBarHeight(), notches);
+        e.time = h.clock.now();
+        h.app.deliver(e);
+    };
+    wheel(20, 30, 1);
+    wheel(250, 50, -2);
+    h.app.confirm("?", [] {});
+    wheel(20, 30, 1);  // a box takes no wheel
+    EXPECT_EQ(log, (std::vector<std::string>{"scene 1 at 10,20", "Main -2 at 250,50"}));
+}
+
+TEST(InputRouting, KeysNoControlTakesGoToTheWindow) {
+    TToolkitHarness h;
+    TEdit edit(h.form, "Edit1");
+    std::vector<std::string> log;
+    h.form.onKeyDown = [&log](TComponent&, TKey& key, TShiftState shift) {
+        log.push_back("down " + std::to_string(key) + ((shift & ssAlt) ? " alt" : ""));
+    };
+    h.form.onKeyUp = [&log](TComponent&, TKey& key, TShiftState) {
+        log.push_back("up " + std::to_string(key));
+    };
+    h.key(vkReturn, ssAlt);
+    edit.setFocus();
+    h.key(vkF1 + 4);  // the box has the focus: every key is its own
+    edit.hide();
+    h.key(vkSpace);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 13 alt", "up 13", "down 32", "up 32"}));
+}
+
 TEST(InputRouting, CursorUnderThePointer) {
     TToolkitHarness h;
     TImage scene(h.form, "scene");

@@ -17,17 +17,17 @@ struct TKeyRow {
 };
 
 constexpr TKeyRow kKeys[] = {
-    {SDLK_BACKSPACE, vkBack},   {SDLK_TAB, vkTab},         {SDLK_RETURN, vkReturn},
-    {SDLK_KP_ENTER, vkReturn},  {SDLK_LSHIFT, vkShift},    {SDLK_RSHIFT, vkShift},
-    {SDLK_LCTRL, vkControl},    {SDLK_RCTRL, vkControl},   {SDLK_LALT, vkMenu},
-    {SDLK_RALT, vkMenu},        {SDLK_ESCAPE, vkEscape},   {SDLK_SPACE, vkSpace},
-    {SDLK_PAGEUP, vkPrior},     {SDLK_PAGEDOWN, vkNext},   {SDLK_END, vkEnd},
-    {SDLK_HOME, vkHome},        {SDLK_LEFT, vkLeft},       {SDLK_UP, vkUp},
-    {SDLK_RIGHT, vkRight},      {SDLK_DOWN, vkDown},       {SDLK_INSERT, vkInsert},
-    {SDLK_DELETE, vkDelete},    {SDLK_KP_0, '0'},          {SDLK_KP_1, '1'},
-    {SDLK_KP_2, '2'},           {SDLK_KP_3, '3'},          {SDLK_KP_4, '4'},
-    {SDLK_KP_5, '5'},           {SDLK_KP_6, '6'},          {SDLK_KP_7, '7'},
-    {SDLK_KP_8, '8'},           {SDLK_KP_9, '9'},
+    {SDLK_BACKSPACE, vkBack},  {SDLK_TAB, vkTab},       {SDLK_RETURN, vkReturn},
+    {SDLK_KP_ENTER, vkReturn}, {SDLK_LSHIFT, vkShift},  {SDLK_RSHIFT, vkShift},
+    {SDLK_LCTRL, vkControl},   {SDLK_RCTRL, vkControl}, {SDLK_LALT, vkMenu},
+    {SDLK_RALT, vkMenu},       {SDLK_ESCAPE, vkEscape}, {SDLK_SPACE, vkSpace},
+    {SDLK_PAGEUP, vkPrior},    {SDLK_PAGEDOWN, vkNext}, {SDLK_END, vkEnd},
+    {SDLK_HOME, vkHome},       {SDLK_LEFT, vkLeft},     {SDLK_UP, vkUp},
+    {SDLK_RIGHT, vkRight},     {SDLK_DOWN, vkDown},     {SDLK_INSERT, vkInsert},
+    {SDLK_DELETE, vkDelete},   {SDLK_KP_0, '0'},        {SDLK_KP_1, '1'},
+    {SDLK_KP_2, '2'},          {SDLK_KP_3, '3'},        {SDLK_KP_4, '4'},
+    {SDLK_KP_5, '5'},          {SDLK_KP_6, '6'},        {SDLK_KP_7, '7'},
+    {SDLK_KP_8, '8'},          {SDLK_KP_9, '9'},
 };
 
 }  // namespace
@@ -81,6 +81,9 @@ bool TSdlInput::handle(const SDL_Event& event) {
             return true;
         case SDL_MOUSEMOTION:
             mouseMotion(event.motion);
+            return true;
+        case SDL_MOUSEWHEEL:
+            mouseWheel(event.wheel);
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -155,6 +158,23 @@ void TSdlInput::mouseMotion(const SDL_MouseMotionEvent& e) {
     app_.deliver(std::move(event));
 }
 
+void TSdlInput::mouseWheel(const SDL_MouseWheelEvent& e) {
+    // A touchpad turns the wheel by fractions of a notch: they add up to whole ones.
+    const float turned = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.preciseY : e.preciseY;
+    wheelRest_ += turned;
+    const int notches = static_cast<int>(wheelRest_);
+    if (notches == 0) return;
+    wheelRest_ -= static_cast<float>(notches);
+    int x = e.mouseX;
+    int y = e.mouseY;
+    TSdlWindow* window = mouseWindow(e.windowID, x, y);
+    if (window == nullptr) return;
+    const TPoint at = window->toFrame(x, y);
+    TInputEvent event = wheelEvent(window->form(), at.x, at.y, notches, shiftOf(SDL_GetModState()));
+    event.time = timeOf(e.timestamp);
+    app_.deliver(std::move(event));
+}
+
 void TSdlInput::key(const SDL_KeyboardEvent& e) {
     const TKey key = keyOf(e.keysym.sym);
     if (key == 0) return;
@@ -216,8 +236,8 @@ void TSdlInput::followFocus() {
     if (window == nullptr) return;
     const TRect box = edit->boundsRect();
     const TPoint topLeft = edit->form().clientToFrame({box.left, box.top});
-    SDL_Rect area = window->toWindow(
-        {topLeft.x, topLeft.y, topLeft.x + box.width(), topLeft.y + box.height()});
+    SDL_Rect area =
+        window->toWindow({topLeft.x, topLeft.y, topLeft.x + box.width(), topLeft.y + box.height()});
     if (area.x != textArea_.x || area.y != textArea_.y || area.w != textArea_.w ||
         area.h != textArea_.h) {
         textArea_ = area;

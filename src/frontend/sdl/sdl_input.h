@@ -2,7 +2,7 @@
 //
 // - Mouse positions become frame pixels of the form under the pointer; while a
 //   button is held they go to the window where it was pressed, wherever the
-//   pointer is.
+//   pointer is. The wheel goes where the pointer is, in whole notches.
 // - Keys become the virtual keys the game's handlers know, with Shift, Ctrl and
 //   Alt; they go to the window with the keyboard focus.
 // - SDL's text input runs only while an edit box of the active window has the
@@ -53,6 +53,7 @@ private:
     TMicros timeOf(Uint32 sdlTicks) const;
     void mouseButton(const SDL_MouseButtonEvent& e);
     void mouseMotion(const SDL_MouseMotionEvent& e);
+    void mouseWheel(const SDL_MouseWheelEvent& e);
     void key(const SDL_KeyboardEvent& e);
     void text(const std::string& utf8, Uint32 windowId, Uint32 timestamp);
     void compose(const std::string& utf8);
@@ -67,6 +68,8 @@ private:
     // The window where the buttons held were pressed, and which are held.
     std::optional<Uint32> captureWindow_;
     Uint32 buttonsHeld_ = 0;
+    // What the wheel turned short of a whole notch so far.
+    float wheelRest_ = 0;
     // Compared only: the box may be gone by the time the focus is looked at again.
     const TControl* textTarget_ = nullptr;
     SDL_Rect textArea_{0, 0, 0, 0};
