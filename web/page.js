@@ -87,9 +87,18 @@ var Module = (function () {
     return fetchPacked(m.wasm.url, 'start');
   });
   var packs = manifest.then(function (m) {
-    return m.packs.map(function (p) {
-      return { info: p, files: fetchPacked(p.url, p.start ? 'start' : 'rest').then(unpack) };
+    var load = function (p) { return fetchPacked(p.url, p.start ? 'start' : 'rest').then(unpack); };
+    var list = m.packs.filter(function (p) { return p.start; })
+      .map(function (p) { return { info: p, files: load(p) }; });
+    // The others one after the other, once the start is in: they would only
+    // share the line with it, and the scenes are needed before the music.
+    var before = Promise.all([wasmBytes].concat(list.map(function (p) { return p.files; })));
+    m.packs.filter(function (p) { return !p.start; }).forEach(function (p) {
+      var files = before.then(function () { return load(p); });
+      list.push({ info: p, files: files });
+      before = files;
     });
+    return list;
   });
 
   function writeFiles(files) {
