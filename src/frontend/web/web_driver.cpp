@@ -16,9 +16,12 @@ namespace kiri {
 
 namespace {
 
-// Layers of the page: the main window at the bottom, the boxes over it.
+// Layers of the page: the main window at the bottom, the boxes over it. While the
+// application asks a question (its boxes are drawn into the main window) the main
+// window comes to the top: the question is the one thing the player can answer.
 constexpr int kMainLayer = 1;
 constexpr int kBoxLayer = 10;
+constexpr int kQuestionLayer = 900;
 
 bool listed(const TApplication& app, const TForm* form) {
     const auto& forms = app.forms();
@@ -247,7 +250,9 @@ void TWebDriver::layOut() {
         p.width = w / stage.pixelRatio;
         p.height = h / stage.pixelRatio;
         p.framed = form != main && form->borderStyle() != TBorderStyle::None;
-        p.layer = form == main ? kMainLayer : kBoxLayer + order;
+        p.layer = form != main                ? kBoxLayer + order
+                  : app_.openBox() != nullptr ? kQuestionLayer
+                                              : kMainLayer;
         it->second.canvas->place(p);
     }
 }
