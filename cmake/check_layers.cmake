@@ -11,9 +11,7 @@ foreach(f ${sources})
   if(folder STREQUAL "")
     continue()  # main.cpp picks a driver and sees everything
   endif()
-  if(NOT DEFINED "ALLOWED_${folder}" AND folder MATCHES "^frontend/")
-    continue()  # a driver this build does not make
-  elseif(NOT DEFINED "ALLOWED_${folder}")
+  if(NOT DEFINED "ALLOWED_${folder}")
     string(APPEND faults "\n  ${f}: the folder ${folder} is no library of src/CMakeLists.txt")
     continue()
   endif()
