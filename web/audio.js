@@ -588,6 +588,12 @@
         get unlocked() {
             return unlocked;
         },
+        // Whether a sound would sound now; where the browser still refuses it, the
+        // note says so.
+        soundAllowed() {
+            askForSound();
+            return unlocked;
+        },
         // Plays a WAV file from its bytes, cutting off the sound playing; null (a
         // file that could not be read) sounds the chime.
         playSound,
