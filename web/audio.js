@@ -167,6 +167,7 @@
     // The worklet's side: a processor that runs the engine once FluidSynth is ready.
     function workletMain() {
         const scope = AudioWorkletGlobalScope;
+        const kChunkFrames = 1024;
         class KiriMusicProcessor extends AudioWorkletProcessor {
             constructor() {
                 super();
@@ -188,8 +189,22 @@
                 });
             }
 
+            // The synthesiser renders a chunk of several blocks at a time, handed
+            // out a block at a time: calling it for every block costs more.
             process(inputs, outputs) {
-                if (this.engine) this.engine.render(outputs[0]);
+                if (!this.engine) return true;
+                const [left, right] = outputs[0];
+                if (!this.chunk) {
+                    this.chunk = [new Float32Array(kChunkFrames), new Float32Array(kChunkFrames)];
+                    this.at = kChunkFrames;
+                }
+                if (this.at + left.length > kChunkFrames) {
+                    this.engine.render(this.chunk);
+                    this.at = 0;
+                }
+                left.set(this.chunk[0].subarray(this.at, this.at + left.length));
+                right.set(this.chunk[1].subarray(this.at, this.at + left.length));
+                this.at += left.length;
                 return true;
             }
         }
