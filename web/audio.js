@@ -215,8 +215,8 @@
     // The audio device and its unlocking.
 
     let context = null;
+    let noDevice = false;
     let unlocked = false;
-    let unlockWaiters = [];
     let note = null;
     let idleTimer = 0;
     let suspendedByUs = false;
@@ -225,7 +225,7 @@
 
     function onGesture() {
         ensureContext();
-        if (context.state !== 'running') context.resume().then(checkUnlocked, () => {});
+        if (context && context.state !== 'running') context.resume().then(checkUnlocked, () => {});
     }
 
     function listenForGesture(on) {
@@ -236,8 +236,16 @@
     }
 
     function ensureContext() {
-        if (context) return;
-        context = new AudioContext();
+        if (context || noDevice) return;
+        try {
+            context = new AudioContext();
+        } catch (error) {
+            // No sound at all here: the game goes on silent.
+            console.warn('kirimiya: no audio device, the game is silent:', error.message);
+            noDevice = true;
+            listenForGesture(false);
+            return;
+        }
         context.addEventListener('statechange', checkUnlocked);
         checkUnlocked();
     }
@@ -245,7 +253,7 @@
     // Sound is wanted: where the browser still refuses it, the note says so.
     function askForSound() {
         ensureContext();
-        if (!unlocked) showNote(true);
+        if (context && !unlocked) showNote(true);
     }
 
     function checkUnlocked() {
@@ -253,16 +261,8 @@
         unlocked = true;
         listenForGesture(false);
         showNote(false);
-        const waiters = unlockWaiters;
-        unlockWaiters = [];
-        for (const waiter of waiters) waiter();
         startMusic();
         scheduleIdleCheck();
-    }
-
-    function whenUnlocked(fn) {
-        if (unlocked) fn();
-        else unlockWaiters.push(fn);
     }
 
     function showNote(visible) {
