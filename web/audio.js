@@ -34,6 +34,8 @@
         fluidsynth: new URL('libfluidsynth-2.4.6.js', scriptUrl).href,
         synthWorklet: new URL('js-synthesizer.worklet.min.js', scriptUrl).href,
         synthPage: new URL('js-synthesizer.min.js', scriptUrl).href,
+        // The soundfont's address; empty when the page hands it over itself
+        // (setSoundfont).
         soundfont: new URL('data/music.sf2', document.baseURI).href,
         // 'worklet', 'script', or '' to choose by what the page allows.
         mode: '',
@@ -448,7 +450,12 @@
         output: null, // the node the music leaves through
     };
 
+    let handFont = null; // resolves the soundfont the page hands over
+
     function fetchFont() {
+        if (!music.fontRequest && !settings.soundfont) {
+            music.fontRequest = new Promise((resolve) => { handFont = resolve; });
+        }
         if (!music.fontRequest) {
             music.fontRequest = fetch(settings.soundfont, { priority: 'low' })
                 .then((response) => {
@@ -599,6 +606,14 @@
         // Starts loading the soundfont, at a moment the page chooses.
         prefetch() {
             fetchFont();
+        },
+        // The soundfont's bytes, from a page that loads it itself (the setting
+        // soundfont empty); null when it has none.
+        setSoundfont(bytes) {
+            fetchFont();
+            if (!handFont) return;
+            handFont(bytes ? new Uint8Array(bytes).slice().buffer : null);
+            handFont = null;
         },
         get unlocked() {
             return unlocked;

@@ -230,6 +230,29 @@ async function checkEffects(base) {
     }
 }
 
+// A page that loads the soundfont itself hands it over; the song waits for it.
+async function checkHandedSoundfont(base) {
+    const browser = await launch('no-user-gesture-required');
+    try {
+        const page = await browser.newPage();
+        await page.goto(`${base}/tests/web/audio_check.html?handed`);
+        const got = await page.evaluate(async () => {
+            KiriAudio.openSong(await bytes('/build/data/bgm1.mid'));
+            KiriAudio.playSong(1);
+            const output = () => KiriAudio.debug().musicOutput;
+            while (!output()) await new Promise((resolve) => setTimeout(resolve, 20));
+            const before = await peak(output(), 500);
+            KiriAudio.setSoundfont(await bytes('/build/data/music.sf2'));
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            return { before, after: await peak(output(), 1500) };
+        });
+        check('a soundfont handed over by the page: silent before, sounding after',
+            got.before < 1e-4 && got.after > 0.02, JSON.stringify(got));
+    } finally {
+        await browser.close();
+    }
+}
+
 // Processor time of every process of the browser over a stretch, in seconds.
 function cpuOf(pids) {
     const tick = 100; // USER_HZ
@@ -304,6 +327,7 @@ try {
     await checkUnlocking(base);
     await checkEffects(base);
     for (const mode of ['worklet', 'script']) await checkMode(base, mode);
+    await checkHandedSoundfont(base);
     if (cpuSeconds > 0) for (const mode of ['worklet', 'script']) await measureCpu(base, mode, cpuSeconds);
 } finally {
     server.close();
