@@ -275,7 +275,10 @@
                 note = document.createElement('div');
                 note.id = 'audio-note';
                 note.textContent = kNoteText;
-                note.style.cssText = 'position:fixed;right:10px;bottom:6px;z-index:10;' +
+                // A page with a place for it gives an element of this id; by
+                // default it sits in the top right corner, over nothing the game
+                // draws on a page wider than the game.
+                note.style.cssText = 'position:fixed;right:10px;top:6px;z-index:10;' +
                     'font:12px sans-serif;color:rgba(255,255,255,0.55);pointer-events:none;' +
                     'user-select:none;';
                 document.body.appendChild(note);
