@@ -1,12 +1,20 @@
 # The site: build-web/site/ holds everything a web server hands out: the page, the
 # program, and the game's files packed (tools/web/pack_data.py).
 set(KIRIMIYA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-set(page_files index.html page.js page.css)
+# The page's own files, and the synthesizer its sound plays the songs with: FluidSynth
+# compiled to WebAssembly (LGPL-2.1, its licence beside it), from npm.
+set(synth ${PROJECT_SOURCE_DIR}/node_modules/js-synthesizer)
+set(page_files
+  ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
+  ${PROJECT_SOURCE_DIR}/web/page.css ${PROJECT_SOURCE_DIR}/web/audio.js
+  ${synth}/externals/libfluidsynth-2.4.6.js ${synth}/externals/LICENSE.fluidsynth.txt
+  ${synth}/dist/js-synthesizer.min.js ${synth}/dist/js-synthesizer.worklet.min.js)
 set(site_outputs)
-foreach(file ${page_files})
+foreach(source ${page_files})
+  get_filename_component(file ${source} NAME)
   add_custom_command(OUTPUT ${KIRIMIYA_SITE_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${KIRIMIYA_SITE_DIR}/${file}
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/${file} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${KIRIMIYA_SITE_DIR}/${file}
+    DEPENDS ${source} VERBATIM)
   list(APPEND site_outputs ${KIRIMIYA_SITE_DIR}/${file})
 endforeach()
 

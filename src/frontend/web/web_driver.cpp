@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "frontend/web/web_audio.h"
 #include "platform/application.h"
 #include "platform/form.h"
 
@@ -49,12 +50,6 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* dr
     static_cast<TWebDriver*>(driver)->stageChanged();
     return false;
 }
-
-// Until the page has sound of its own, the effects go nowhere.
-class TSilentSounds final : public TSoundPlayer {
-public:
-    void playSoundAsync(const std::string&) override {}
-};
 
 }  // namespace
 
@@ -313,9 +308,9 @@ int runWeb(const TWebOptions& options) {
         TApplication app{clock};
         TWebDisplay display;
         TWebDriver driver{app, display};
-        // The page's sound: silent until the page has an audio engine of its own.
-        TFakeMusicBackend music;
-        TSilentSounds sounds;
+        // The page's sound (web/audio.js); song ends come back through the loop.
+        TWebMusicBackend music{driver.poster()};
+        TWebSoundPlayer sounds;
         std::shared_ptr<void> game;
     };
     auto* page = new TPage;
