@@ -79,12 +79,22 @@ void THeadlessDriver::dblclick(int x, int y, TForm* form) {
 }
 
 void THeadlessDriver::key(TKey key, TShiftState shift) {
+    keyDown(key, shift);
+    keyUp(key, shift);
+}
+
+void THeadlessDriver::keyDown(TKey key, TShiftState shift) {
     TForm* form = app_.activeForm() != nullptr ? app_.activeForm() : &mainForm();
-    for (const TInputKind kind : {TInputKind::KeyDown, TInputKind::KeyUp}) {
-        TInputEvent e = keyEvent(kind, *form, key, shift);
-        e.time = clock_.now();
-        app_.deliver(e);
-    }
+    TInputEvent e = keyEvent(TInputKind::KeyDown, *form, key, shift);
+    e.time = clock_.now();
+    app_.deliver(e);
+}
+
+void THeadlessDriver::keyUp(TKey key, TShiftState shift) {
+    TForm* form = app_.activeForm() != nullptr ? app_.activeForm() : &mainForm();
+    TInputEvent e = keyEvent(TInputKind::KeyUp, *form, key, shift);
+    e.time = clock_.now();
+    app_.deliver(e);
 }
 
 void THeadlessDriver::type(const std::string& utf8) {

@@ -55,6 +55,10 @@ public:
     void dblclick(int x, int y, TForm* form = nullptr);
     // Presses and releases a key in the active window.
     void key(TKey key, TShiftState shift = 0);
+    // Presses a key and holds it, or lets it go: a key kept down, as Ctrl for
+    // skipping read text.
+    void keyDown(TKey key, TShiftState shift = 0);
+    void keyUp(TKey key, TShiftState shift = 0);
     // Types UTF-8 text into the active window.
     void type(const std::string& utf8);
     // Chooses the item with this name from the menu bar of a visible window.

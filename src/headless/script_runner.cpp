@@ -317,6 +317,16 @@ void TScriptRunner::addBuiltIns() {
         const auto [key, shift] = parseKeyName(l.words[0]);
         d.key(key, shift);
     });
+    addCommand("keydown", [&d](const TScriptLine& l) {
+        needWords(l, 1, 1, "keydown NAME");
+        const auto [key, shift] = parseKeyName(l.words[0]);
+        d.keyDown(key, shift);
+    });
+    addCommand("keyup", [&d](const TScriptLine& l) {
+        needWords(l, 1, 1, "keyup NAME");
+        const auto [key, shift] = parseKeyName(l.words[0]);
+        d.keyUp(key, shift);
+    });
     addCommand("clickon", [this, &d](const TScriptLine& l) {
         needWords(l, 1, 1, "clickon [FORM.]CONTROL");
         TControl& control = findControl(l.words[0]);
