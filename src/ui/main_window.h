@@ -29,6 +29,7 @@
 #include "platform/timer.h"
 #include "sound/music.h"
 #include "ui/posted_work.h"
+#include "ui/settings_keeper.h"
 
 namespace kiri {
 
@@ -123,6 +124,8 @@ public:
     TItemDrag drag;
     TPointerArrows arrows;
     TCodePuzzles puzzles;
+    // The player's lasting settings, with their items in the 設定 menu (N3).
+    TSettingsKeeper settings;
 
     const TScenario& scenario() const { return scenario_; }
 
