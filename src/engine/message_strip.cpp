@@ -66,7 +66,7 @@ void TStoryEngine::typingStep() {
     const std::string_view text = scenario_.message(page.messageNo);
     const int pieces = reading.textSpeed == TTextSpeed::Fast ? 3 : 1;
     for (int i = 0; i < pieces && phase() == phTyping; ++i) typePiece(text);
-    app_.pause(reading.textSpeed == TTextSpeed::Slow ? 25 : 10);
+    app_.pause(reading.textSpeed == TTextSpeed::Slow ? 31 : 10);
 }
 
 void TStoryEngine::typePiece(std::string_view text) {

@@ -381,15 +381,6 @@ std::vector<TGameScript::TStateMember> TGameScript::stateMembers() const {
              return out + "]";
          }},
         {"cursor", [&w] { return jsonString(w.arrows.cursorName()); }},
-        {"settings",
-         [&w] {
-             std::string out = "{";
-             for (const std::string_view name : TSettingsKeeper::names())
-                 out += (out.size() > 1 ? "," : "") + jsonString(std::string(name)) + ":" +
-                        jsonString(w.settings.get(name).value_or(""));
-             return out + "}";
-         }},
-        {"readPages", [&w] { return std::to_string(w.engine.readPages.count()); }},
         {"visible",
          [&w] {
              std::string out = "[";

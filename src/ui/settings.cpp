@@ -153,12 +153,6 @@ std::optional<std::string> readLines(std::string_view text, TSettings& settings)
 
 }  // namespace
 
-std::vector<std::string_view> settingNames() {
-    std::vector<std::string_view> names;
-    for (const TField& f : kFields) names.push_back(f.name);
-    return names;
-}
-
 std::optional<std::string> setSetting(TSettings& settings, std::string_view name,
                                       std::string_view value) {
     const TField* field = fieldNamed(name);

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/reading.h"
 
@@ -37,8 +36,6 @@ constexpr int kMaxWindowScale = 4;
 // A settings file longer than this is not one the game wrote.
 constexpr std::size_t kMaxSettingsBytes = 16 * 1024;
 
-// The names of the settings, in the file's order.
-std::vector<std::string_view> settingNames();
 // Sets one setting from its text ("on", "50", "fast", "auto"); the reason when
 // the name or the value is not one the game knows, and then nothing changes.
 std::optional<std::string> setSetting(TSettings& settings, std::string_view name,

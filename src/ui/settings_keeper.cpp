@@ -198,12 +198,6 @@ std::optional<std::string> TSettingsKeeper::get(std::string_view name) const {
     return settingText(current(), name);
 }
 
-std::vector<std::string_view> TSettingsKeeper::names() {
-    std::vector<std::string_view> all = settingNames();
-    all.insert(all.end(), {"skip", "auto"});
-    return all;
-}
-
 void TSettingsKeeper::follow() {
     for (const TChoice& choice : choices_) choice.item->setEnabled(!choice.current());
     if (closed_ || storage_ == nullptr) return;

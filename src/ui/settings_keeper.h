@@ -67,7 +67,6 @@ public:
     std::optional<std::string> set(std::string_view name, std::string_view value);
     // A setting's value as `set` takes it; nothing for an unknown name.
     std::optional<std::string> get(std::string_view name) const;
-    static std::vector<std::string_view> names();
 
     // After every handler: the items follow the settings, and what changed is kept.
     void follow();

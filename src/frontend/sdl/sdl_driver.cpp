@@ -78,8 +78,11 @@ void TSdlDriver::followScale() {
     asked_ = app_.screen.windowScale;
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const int wanted = asked_ > 0 ? asked_ : desktopScale_;
-    const int scale = fittingScale(wanted, kMainFrameWidth, kMainFrameHeight, usable.w, usable.h);
+    // The game's window at the scale asked for, or at the desktop's, which the
+    // driver was given fitted.
+    const int scale =
+        asked_ > 0 ? fittingScale(asked_, kMainFrameWidth, kMainFrameHeight, usable.w, usable.h)
+                   : desktopScale_;
     if (scale == scale_) return;
     scale_ = scale;
     setScreenSize();
