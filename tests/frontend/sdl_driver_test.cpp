@@ -110,6 +110,29 @@ TEST_F(SdlDriverTest, MouseEventsReachTheControlUnderThePointerInItsOwnPixels) {
                                               "dblclick", "down 0 5,7", "down 1 6,7"}));
 }
 
+TEST_F(SdlDriverTest, TheWindowsFollowTheScaleTheScreenAsksFor) {
+    const auto windowSize = [&] {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(driver.windowOf(&form)->handle(), &w, &h);
+        return std::pair{w, h};
+    };
+    const int screenWidth = app.screen.width;
+    EXPECT_EQ(windowSize(), std::pair(200 * kScale, (100 + kMenuBarHeight) * kScale));
+    app.screen.windowScale = 1;
+    driver.step(0);
+    EXPECT_EQ(windowSize(), std::pair(200, 100 + kMenuBarHeight));
+    EXPECT_EQ(app.screen.width, screenWidth * kScale);
+    // Larger than the screen holds: the largest that fits.
+    app.screen.windowScale = 4;
+    driver.step(0);
+    EXPECT_LT(windowSize().first, 640 * 4);
+    app.screen.windowScale = 0;  // the desktop's own again
+    driver.step(0);
+    EXPECT_EQ(windowSize(), std::pair(200 * kScale, (100 + kMenuBarHeight) * kScale));
+    EXPECT_EQ(app.screen.width, screenWidth);
+}
+
 TEST_F(SdlDriverTest, KeysAndTypedTextGoToTheFocusedEditWithTheComposition) {
     std::vector<TKey> keys;
     edit.onKeyDown = [&](TComponent&, TKey& k, TShiftState) { keys.push_back(k); };
@@ -271,9 +294,9 @@ TEST_F(SdlDriverTest, EndsOfSongsReachTheGameThreadAndNoneForAReplacedHandler) {
     // The fake reports at once, as the sound device's thread would: the report
     // waits for the game's thread.
     test::TTempDir dir;
-    const std::string file = dir.write(
-        "a.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0,
-                  4, 0, 0xFF, 0x2F, 0});
+    const std::string file =
+        dir.write("a.mid", {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                            96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0});
     music.open(file);
     const auto run = music.play();
     ASSERT_TRUE(run.has_value());
