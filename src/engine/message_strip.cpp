@@ -128,7 +128,9 @@ void TStoryEngine::textShown() {
 }
 
 bool TStoryEngine::skipping() const {
-    return pageWasRead_ && (reading.skipMode || (app_.modifiersHeld() & ssCtrl) != 0);
+    // A box waiting for its answer holds the story where it is.
+    return pageWasRead_ && app_.openBox() == nullptr &&
+           (reading.skipMode || (app_.modifiersHeld() & ssCtrl) != 0);
 }
 
 }  // namespace kiri

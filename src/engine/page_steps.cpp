@@ -1,5 +1,6 @@
 // The page steps around the text: the scene and portrait changes, the effect,
-// music and voice steps, the wait for the click and the click that ends it.
+// music and voice steps, the wait for the click and the click that ends it (or
+// skipping and auto mode, which end it for the player).
 //
 // A scene or portrait change is a blinds wipe of ten steps, one per idle call, or
 // a single copy when the player has switched transitions off; the switch is read
@@ -175,7 +176,7 @@ void TStoryEngine::waitClickStep() {
         advancePage();
         return;
     }
-    if (reading.autoMode) {
+    if (reading.autoMode && app_.openBox() == nullptr) {
         const int bytes = static_cast<int>(scenario_.message(row().messageNo).size());
         const auto ticks =
             static_cast<int>((std::int64_t{autoPauseMs(bytes)} * 1000 + TApplication::kTick - 1) /

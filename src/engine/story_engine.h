@@ -142,7 +142,7 @@ private:
     // The page's text is whole on the strip: the page counts as read.
     void textShown();
     // Whether the page on the strip goes by without the player: it was read before
-    // this visit, and skip mode is on or Ctrl is held.
+    // this visit, skip mode is on or Ctrl is held, and no box waits for an answer.
     bool skipping() const;
     // Draws CP932 text on the strip; a piece that does not convert draws nothing.
     void drawCp932(int x, int y, std::string_view cp932);
