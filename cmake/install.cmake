@@ -85,10 +85,13 @@ install(FILES ${dist_source}/copyright ${dist_build}/changelog.gz
         DESTINATION share/doc/kirimiya)
 
 # The screenshots for the software-centre page, from a headless run of the game:
-# build/dist/screenshots/title.png and play.png.
+# build/dist/screenshots/title.png and play.png. The game's default settings, not
+# the developer's own.
 file(MAKE_DIRECTORY ${dist_build}/screenshots)
 add_custom_target(screenshots
-  COMMAND kirimiya --headless --script ${dist_source}/screenshots.script
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${dist_build}/screenshots-config
+  COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${dist_build}/screenshots-config
+          $<TARGET_FILE:kirimiya> --headless --script ${dist_source}/screenshots.script
           --data ${KIRIMIYA_DATA_DIR}
   WORKING_DIRECTORY ${dist_build}/screenshots
   DEPENDS kirimiya content_art VERBATIM)

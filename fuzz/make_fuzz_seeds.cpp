@@ -1,7 +1,8 @@
 // Writes the fuzzers' starting corpus into DIR/bmp_decode, DIR/image_pack,
-// DIR/ani_cursor, DIR/save_file and DIR/save_index: files from our encoder and
-// every hand-built variant the codec's tests check, good cursor files of every
-// depth, and slot files and indexes as our saves write them.
+// DIR/ani_cursor, DIR/save_file, DIR/save_index, DIR/settings and DIR/read_pages:
+// files from our encoder and every hand-built variant the codec's tests check,
+// good cursor files of every depth, slot files and indexes as our saves write
+// them, and the player's settings and read pages as the game keeps them.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/bmp_fixtures.h"
 #include "save/save_file.h"
 #include "save/save_index.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -64,6 +66,32 @@ void writeIndexSeeds(const fs::path& dir) {
     writeFile(dir / "damaged.cnt", kiri::encodeSaveIndex({study, "", none}) + "\x82");
 }
 
+// Settings: the defaults, every one changed, and one edited by hand; read pages:
+// none, a few, and every page.
+void writeSettingsSeeds(const fs::path& settingsDir, const fs::path& pagesDir) {
+    fs::create_directories(settingsDir);
+    fs::create_directories(pagesDir);
+    kiri::TSettings changed;
+    changed.music = false;
+    changed.fullScreen = true;
+    changed.windowScale = 2;
+    changed.musicVolume = 25;
+    changed.textSpeed = kiri::TTextSpeed::Instant;
+    writeFile(settingsDir / "defaults.ini", kiri::settingsText({}));
+    writeFile(settingsDir / "changed.ini", kiri::settingsText(changed));
+    writeFile(settingsDir / "edited.ini",
+              std::string("\xEF\xBB\xBF# mine\r\n[kirimiya]\r\nversion = 1\r\nscale=auto\r\n"));
+    kiri::TReadPages some;
+    kiri::TReadPages all;
+    for (int page = 0; page < kiri::kPageCount; ++page) {
+        all.mark(page);
+        if (page % 37 == 16) some.mark(page);
+    }
+    writeFile(pagesDir / "none.dat", kiri::TReadPages{}.bytes());
+    writeFile(pagesDir / "some.dat", some.bytes());
+    writeFile(pagesDir / "all.dat", all.bytes());
+}
+
 TBytes encodedGradient(int width, int height) {
     kiri::TBitmap b(width, height);
     for (int y = 0; y < height; ++y)
@@ -105,5 +133,6 @@ int main(int argc, char** argv) {
 
     writeSaveSeeds(fs::path(argv[1]) / "save_file");
     writeIndexSeeds(fs::path(argv[1]) / "save_index");
+    writeSettingsSeeds(fs::path(argv[1]) / "settings", fs::path(argv[1]) / "read_pages");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scenario.h"
@@ -24,6 +25,7 @@
 #include "ui/data_folder.h"
 #include "ui/game.h"
 #include "ui/headless_game.h"
+#include "ui/settings_storage.h"
 
 namespace {
 
@@ -64,9 +66,9 @@ constexpr const char* kUsage =
 // The game in its window: the real machine's music, sounds and display.
 struct TWindowedGame {
     TWindowedGame(const kiri::TWindowedServices& services, const std::string& dataDir,
-                  kiri::TCopy copy)
+                  kiri::TCopy copy, kiri::TSettingsStorage* settings)
         : game(services.app, story, services.music, services.sounds, dataDir, storedPictures(),
-               kiri::TDesktopServices{services.display, services.shell}, copy) {}
+               kiri::TDesktopServices{services.display, services.shell}, copy, settings) {}
 
     const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
     kiri::TGame game;
@@ -120,20 +122,25 @@ int main(int argc, char** argv) {
     }
     options.dataDir = data.found->dir;
     const kiri::TCopy copy = data.found->copy;
+    // Headless runs keep the player's settings too, so a script can see one last.
+    const std::string settingsFolder = kiri::userSettingsFolder();
+    std::optional<kiri::TSettingsFolder> settingsStorage;
+    if (!settingsFolder.empty()) settingsStorage.emplace(settingsFolder);
+    kiri::TSettingsStorage* settings = settingsStorage ? &*settingsStorage : nullptr;
     if (headless) {
-        options.startGame = [dataDir = options.dataDir, copy](kiri::THeadlessDriver& driver,
-                                                              kiri::TScriptRunner& runner) {
+        options.startGame = [dataDir = options.dataDir, copy, settings](
+                                kiri::THeadlessDriver& driver, kiri::TScriptRunner& runner) {
             return std::make_shared<kiri::THeadlessGame>(
                 driver, runner, kiri::TScenario{kiri::PageData, kiri::Pagemes}, dataDir,
-                storedPictures(), copy);
+                storedPictures(), copy, settings);
         };
         return kiri::runHeadless(options, std::cin, std::cout, std::cerr);
     }
     // One copy of the game at a time: a second start ends at once, without a word.
     if (!kiri::acquireSingleInstance()) return 0;
     return kiri::runWindowed(
-        {[dataDir = options.dataDir, copy](const kiri::TWindowedServices& services) {
-             return std::make_shared<TWindowedGame>(services, dataDir, copy);
+        {[dataDir = options.dataDir, copy, settings](const kiri::TWindowedServices& services) {
+             return std::make_shared<TWindowedGame>(services, dataDir, copy, settings);
          },
          options.dataDir});
 }

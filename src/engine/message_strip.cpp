@@ -1,6 +1,6 @@
-// The message strip: the speaker's tag, the text typed two bytes a step, and the
-// text drawn whole after a click. Text is CP932 and is measured and cut in bytes;
-// it becomes UTF-8 only for drawing.
+// The message strip: the speaker's tag, the text typed two bytes a step (at the
+// player's text speed), and the text drawn whole after a click. Text is CP932 and
+// is measured and cut in bytes; it becomes UTF-8 only for drawing.
 #include <string_view>
 
 #include "engine/phases.h"
@@ -56,10 +56,21 @@ void TStoryEngine::speakerStep() {
 }
 
 void TStoryEngine::typingStep() {
-    TStoryGlobals& s = state_.story;
     const TPageRecord& page = row();
     c_.Image4.canvas().font.color = speakerColor(page.speaker);
+    // Instant text, and a read page going by, show whole as a click would have it.
+    if (reading.textSpeed == TTextSpeed::Instant || skipping()) {
+        skipTyping();
+        return;
+    }
     const std::string_view text = scenario_.message(page.messageNo);
+    const int pieces = reading.textSpeed == TTextSpeed::Fast ? 3 : 1;
+    for (int i = 0; i < pieces && phase() == phTyping; ++i) typePiece(text);
+    app_.pause(reading.textSpeed == TTextSpeed::Slow ? 31 : 10);
+}
+
+void TStoryEngine::typePiece(std::string_view text) {
+    TStoryGlobals& s = state_.story;
     const auto from = static_cast<std::size_t>(s.typePos - 1);
     s.textPiece = from < text.size() ? std::string(text.substr(from, 2)) : std::string();
     drawCp932(s.penX, s.penY, s.textPiece);
@@ -72,12 +83,12 @@ void TStoryEngine::typingStep() {
         s.lineColumn = 1;
     }
     if (s.typePos > s.messageLength) {
+        textShown();
         enterPage();
         s.waitIconX = s.penX;
         s.waitIconY = s.penY;
         s.messageTop = s.textTop;
     }
-    app_.pause(10);
 }
 
 void TStoryEngine::skipTyping() {
@@ -108,7 +119,18 @@ void TStoryEngine::showAllStep() {
     s.penX = s.textLeft;
     s.penY = s.textTop;
     s.messageTop = s.textTop;
+    textShown();
     enterPage();
+}
+
+void TStoryEngine::textShown() {
+    readPages.mark(state_.gameState.currentPage());
+}
+
+bool TStoryEngine::skipping() const {
+    // A box waiting for its answer holds the story where it is.
+    return pageWasRead_ && app_.openBox() == nullptr &&
+           (reading.skipMode || (app_.modifiersHeld() & ssCtrl) != 0);
 }
 
 }  // namespace kiri

@@ -1,15 +1,18 @@
 // The page steps around the text: the scene and portrait changes, the effect,
-// music and voice steps, the wait for the click and the click that ends it.
+// music and voice steps, the wait for the click and the click that ends it (or
+// skipping and auto mode, which end it for the player).
 //
 // A scene or portrait change is a blinds wipe of ten steps, one per idle call, or
 // a single copy when the player has switched transitions off; the switch is read
 // on every call, so turning it off finishes a running wipe at the next one.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "engine/phases.h"
 #include "engine/story_engine.h"
+#include "platform/application.h"
 #include "platform/edit.h"
 #include "platform/image.h"
 #include "platform/label.h"
@@ -172,6 +175,20 @@ void TStoryEngine::voiceStep() {
 
 void TStoryEngine::waitClickStep() {
     TStoryGlobals& s = state_.story;
+    if (skipping()) {
+        advancePage();
+        return;
+    }
+    if (reading.autoMode && app_.openBox() == nullptr) {
+        const int bytes = static_cast<int>(scenario_.message(row().messageNo).size());
+        const auto ticks =
+            static_cast<int>((std::int64_t{autoPauseMs(bytes)} * 1000 + TApplication::kTick - 1) /
+                             TApplication::kTick);
+        if (++waitTicks_ >= ticks) {
+            advancePage();
+            return;
+        }
+    }
     c_.PaintBox1.setBounds(c_.Image4.left() + s.waitIconX + 5, c_.Image4.top() + s.waitIconY, 32,
                            32);
     c_.PaintBox1.show();

@@ -178,6 +178,7 @@ void TStoryEngine::enterPage() {
     // only later steps can follow it.
     const TPageRecord& page = row();
     const int P = s.phase;
+    if (P == phIdle) pageWasRead_ = false;
     if (P == phIdle && page.scene > 0) {
         s.phase = phSceneOut;
     } else if (P < phPortraitIn && page.portrait > 0) {
@@ -200,13 +201,19 @@ void TStoryEngine::enterPage() {
     } else if (P < phWaitClick && page.nextPage > 0) {
         s.phase = phWaitClick;
         s.waitFrame = 0;
+        waitTicks_ = 0;
     } else if (P < 15) {
         s.phase = phIdle;
     }
+    // Skipping ends where the player acts: in free play, at the title, the ending.
+    if (!isPageStep(s.phase)) reading.skipMode = false;
 }
 
 void TStoryEngine::prepareTyping(const TPageRecord& page) {
     TStoryGlobals& s = state_.story;
+    pageWasRead_ = readPages.contains(state_.gameState.currentPage());
+    // Skip mode stops at the first page the player has not read.
+    if (!pageWasRead_) reading.skipMode = false;
     s.messageLength = static_cast<int>(scenario_.message(page.messageNo).size());
     s.typePos = 1;
     s.lineColumn = 1;

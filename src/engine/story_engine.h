@@ -13,6 +13,7 @@
 
 #include "engine/game_state.h"
 #include "engine/globals.h"
+#include "engine/reading.h"
 #include "engine/scenario.h"
 #include "scene/timed_step.h"
 
@@ -122,6 +123,12 @@ public:
     // over it (the slot dialog).
     std::function<void()> onEndingStart;
 
+    // The player's ways of reading (text speed, skipping, auto mode) and the pages
+    // read so far. They belong to the player, not to the game: a new game or a
+    // load keeps them.
+    TReadingOptions reading;
+    TReadPages readPages;
+
 private:
     const TPageRecord& row() const;
     int& phase() { return state_.story.phase; }
@@ -133,6 +140,13 @@ private:
     // Prepares typing the row's text: the counters, the pen at the start of the line,
     // and for narration a cleared strip (a speaker's step has cleared it already).
     void prepareTyping(const TPageRecord& page);
+    // Types the next piece (one character) of `text`; the last one ends the typing.
+    void typePiece(std::string_view text);
+    // The page's text is whole on the strip: the page counts as read.
+    void textShown();
+    // Whether the page on the strip goes by without the player: it was read before
+    // this visit, skip mode is on or Ctrl is held, and no box waits for an answer.
+    bool skipping() const;
     // Draws CP932 text on the strip; a piece that does not convert draws nothing.
     void drawCp932(int x, int y, std::string_view cp932);
     // Runs a file load of a step; a failure is reported once and gives false.
@@ -148,6 +162,10 @@ private:
     // A failed step counted as finished: the next idle call enters the page again.
     bool resumeEntry_ = false;
     bool loading_ = false;
+    // Whether the page whose text types was read before this visit.
+    bool pageWasRead_ = false;
+    // Ticks the current page has waited for its click, for auto mode.
+    int waitTicks_ = 0;
 };
 
 }  // namespace kiri

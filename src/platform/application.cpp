@@ -179,6 +179,18 @@ void TApplication::deliver(TInputEvent event) {
 
 void TApplication::dispatchInput(const TInputEvent& event) {
     if (terminated_) return;
+    if (event.kind == TInputKind::KeyDown || event.kind == TInputKind::KeyUp) {
+        constexpr std::pair<TKey, TShiftState> kModifiers[] = {
+            {vkShift, ssShift}, {vkControl, ssCtrl}, {vkMenu, ssAlt}};
+        for (const auto& [key, bit] : kModifiers) {
+            if (event.key != key) continue;
+            if (event.kind == TInputKind::KeyDown) {
+                modifiersHeld_ |= bit;
+            } else {
+                modifiersHeld_ &= static_cast<TShiftState>(~bit);
+            }
+        }
+    }
     runHandler(TStepSource::Event, [&] { router_->route(event); });
     armIdle(clock_->now());
 }

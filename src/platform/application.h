@@ -96,6 +96,9 @@ public:
     void advance();
     // Delivers one input event now, or queues it behind a pause.
     void deliver(TInputEvent event);
+    // The modifier keys held down (ssShift, ssCtrl, ssAlt), as the key presses and
+    // releases delivered so far leave them, whichever window or control took them.
+    TShiftState modifiersHeld() const { return modifiersHeld_; }
     // Closing the main form ends the application; afterwards nothing runs.
     void terminate();
     bool terminated() const { return terminated_; }
@@ -164,6 +167,7 @@ private:
     bool idleWanted_ = true;
     TMicros idleArmedAt_ = 0;
     bool terminated_ = false;
+    TShiftState modifiersHeld_ = 0;
     std::deque<TMessageBox> boxes_;
     std::uint64_t boxesOpened_ = 0;
     // The failing step, its file, and its message when it names no file.

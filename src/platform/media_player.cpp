@@ -194,6 +194,10 @@ TMPMode TMediaPlayer::Mode() const {
     return backend_.playing() ? TMPMode::Playing : TMPMode::Stopped;
 }
 
+void TMediaPlayer::setVolume(int percent) {
+    backend_.setVolume(percent);
+}
+
 void TFakeMusicBackend::open(const std::string& fileName) {
     close();
     song_ = readSongFile(fileName);

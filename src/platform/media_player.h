@@ -62,6 +62,10 @@ public:
     // (a run that has just ended by itself is reported to the end handler).
     virtual std::optional<std::uint64_t> stop() = 0;
     virtual bool playing() const = 0;
+    // How loud the music plays, from 0 (silent) to 100 (as the songs were made),
+    // from now on, the song playing included. A backend that cannot change its
+    // loudness plays at full volume.
+    virtual void setVolume(int /*percent*/) {}
 };
 
 class TMediaPlayer {
@@ -93,6 +97,8 @@ public:
     // error when no song is open.
     void Stop();
     TMPMode Mode() const;
+    // The music's volume, 0 to 100 %: the backend's, applied at once.
+    void setVolume(int percent);
 
 private:
     bool takeNotify();
@@ -146,11 +152,14 @@ public:
     std::optional<std::uint64_t> play() override;
     std::optional<std::uint64_t> stop() override;
     bool playing() const override { return running_.has_value(); }
+    void setVolume(int percent) override { volume_ = percent; }
 
     // The song playing reaches its end now. False when none plays.
     bool endSong();
     // The open song's file, empty when none is open.
     const std::string& fileName() const { return fileName_; }
+    // The volume last set, in percent.
+    int volume() const { return volume_; }
 
 private:
     TEndHandler endHandler_;
@@ -158,6 +167,7 @@ private:
     std::vector<std::uint8_t> song_;
     std::optional<std::uint64_t> running_;
     std::uint64_t lastRun_ = 0;
+    int volume_ = 100;
 };
 
 }  // namespace kiri

@@ -18,6 +18,11 @@ public:
     int width = 1024;
     int height = 768;
 
+    // How many screen pixels, across and down, a pixel of a window takes: 0 leaves
+    // it to the driver (the desktop's own scale factor). A driver that shows
+    // windows follows it, within what fits on the display.
+    int windowScale = 0;
+
     // Entry `index` of the custom cursor list; a null handle clears the entry, and a
     // control whose cursor names an empty entry shows the standard arrow.
     void setCustomCursor(TCursor index, TCursorHandle image);

@@ -1,5 +1,6 @@
 #include "sound/music.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/menu.h"
@@ -123,6 +124,29 @@ void TSoundSystem::OFF1Click() {
     globals.effectsOn = 0;
     menu_.ON1.setEnabled(true);
     menu_.OFF1.setEnabled(false);
+}
+
+void TSoundSystem::setMusicOn(bool on) {
+    if (on == (globals.musicOn == 1)) return;
+    if (!on) {
+        BGMOFF1Click();
+    } else if (!globals.musicPath.empty()) {
+        BGMON1Click();
+    } else {
+        globals.musicOn = 1;
+        menu_.BGMON1.setEnabled(false);
+        menu_.BGMOFF1.setEnabled(true);
+    }
+}
+
+void TSoundSystem::setMusicVolume(int percent) {
+    musicVolume_ = std::clamp(percent, 0, 100);
+    player_.setVolume(musicVolume_);
+}
+
+void TSoundSystem::setSoundVolume(int percent) {
+    soundVolume_ = std::clamp(percent, 0, 100);
+    sounds_.setVolume(soundVolume_);
 }
 
 void TSoundSystem::startTitleMusic() {

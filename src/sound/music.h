@@ -15,7 +15,8 @@ namespace kiri {
 
 class TMenuItem;
 
-// The switches live in memory only and start on at every run.
+// The switches start on at every run, as the window's creation sets them; the
+// player's lasting settings turn them off again after it.
 struct TSoundGlobals {
     int musicOn = 1;        // 1 = "BGM ON"
     std::string musicPath;  // the track the game means to play; "BGM ON" restarts it
@@ -55,6 +56,18 @@ public:
     void ON1Click();
     void OFF1Click();
 
+    // The music switch as the player's lasting settings set it: as its menu items
+    // do, except that music switched on before the game chose a track has none to
+    // start again.
+    void setMusicOn(bool on);
+
+    // The volumes of the music and of the sounds (effects, voices, jingles), 0 to
+    // 100 %, applied at once; a value outside is taken as the nearest end.
+    void setMusicVolume(int percent);
+    void setSoundVolume(int percent);
+    int musicVolume() const { return musicVolume_; }
+    int soundVolume() const { return soundVolume_; }
+
     // The track changes of the title, a new game, a load and the ending.
     void startTitleMusic();
     void startNewGameMusic();
@@ -85,6 +98,8 @@ private:
     // the stop before it must not start a track again.
     bool silenced_ = false;
     std::string lastSound_;
+    int musicVolume_ = 100;
+    int soundVolume_ = 100;
 };
 
 }  // namespace kiri

@@ -1,5 +1,7 @@
 #include "ui/game.h"
 
+#include <iostream>
+
 namespace kiri {
 
 namespace {
@@ -12,7 +14,7 @@ TFullScreenWindow fullScreenParts(Tmainscreen& w) {
 
 TGame::TGame(TApplication& application, const TScenario& scenario, TMusicBackend& music,
              TSoundPlayer& sounds, const std::string& dataDir, const TStoredPictures& pictures,
-             std::optional<TDesktopServices> desktop, TCopy copy)
+             std::optional<TDesktopServices> desktop, TCopy copy, TSettingsStorage* settings)
     : mainscreen(application, scenario, music, sounds, dataDir, pictures),
       SaveD(application, mainscreen, copy),
       ownDesktop_({{1024, 768, 32}, {640, 480, 32}}),
@@ -21,6 +23,7 @@ TGame::TGame(TApplication& application, const TScenario& scenario, TMusicBackend
     mainscreen.SaveD = &SaveD;
     mainscreen.screenMode = &fullScreen;
     mainscreen.show();
+    mainscreen.settings.restore(settings != nullptr ? *settings : ownSettings_, std::cerr);
 }
 
 }  // namespace kiri

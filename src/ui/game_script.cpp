@@ -62,7 +62,8 @@ void TGameScript::addTo(TScriptRunner& runner) {
         return words;
     };
     for (const char* name :
-         {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile", "log", "hotspots"})
+         {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile", "log", "hotspots",
+          "setting", "read"})
         runner.addCheck(name, [this, name, named](const TScriptLine& line) {
             return expect(named(name, line));
         });
@@ -93,7 +94,8 @@ void TGameScript::addTo(TScriptRunner& runner) {
         {"advance", &TGameScript::advance},       {"skip", &TGameScript::skip},
         {"newgame", &TGameScript::newgame},       {"verb", &TGameScript::verb},
         {"clickcolor", &TGameScript::clickcolor}, {"drag", &TGameScript::drag},
-        {"dropcolor", &TGameScript::dropcolor},   {"log", &TGameScript::log}};
+        {"dropcolor", &TGameScript::dropcolor},   {"log", &TGameScript::log},
+        {"setting", &TGameScript::setting}};
     for (const auto& [name, word] : kWords)
         runner.addCommand(
             name, [this, word = word](const TScriptLine& line) { (this->*word)(line.words); });
@@ -119,6 +121,11 @@ TPoint TGameScript::firstPixelOf(const std::string& name, bool clicked) const {
                 (!clicked || w_.controlAt({scene.left + x, scene.top + y}) == &w_.Image1))
                 return {scene.left + x, scene.top + y};
     throw EGameScriptError("the scene has no " + name + " region that a click reaches");
+}
+
+void TGameScript::setting(const std::vector<std::string>& words) {
+    needWords(words, 2, 2, "setting NAME VALUE");
+    if (const auto problem = w_.settings.set(words[0], words[1])) throw EGameScriptError(*problem);
 }
 
 void TGameScript::verb(const std::vector<std::string>& words) {
@@ -342,6 +349,20 @@ std::optional<std::string> TGameScript::expect(const std::vector<std::string>& w
         const bool present = std::filesystem::exists(w_.dataDir + words[1], ec);
         if (present == (check == "file")) return std::nullopt;
         return words[1] + (present ? " exists" : " does not exist");
+    }
+    if (check == "setting") {
+        needWords(words, 3, 3, "expect setting NAME VALUE");
+        const auto value = w_.settings.get(words[1]);
+        if (!value) throw EGameScriptError("no setting " + words[1]);
+        if (*value == words[2]) return std::nullopt;
+        return words[1] + " is " + *value;
+    }
+    if (check == "read") {
+        needWords(words, 3, 3, "expect read PAGE yes|no");
+        const int page = number(words[1], "the page");
+        const bool read = w_.engine.readPages.contains(page);
+        if (read == yesNo(words[2])) return std::nullopt;
+        return "page " + words[1] + (read ? " is read" : " is not read");
     }
     throw EGameScriptError("no check " + check);
 }

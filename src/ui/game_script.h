@@ -48,6 +48,9 @@ public:
     void skip(const std::vector<std::string>& words);
     // newgame [max MS]: on to the title if it is not showing yet, then "初めから".
     void newgame(const std::vector<std::string>& words);
+    // setting NAME VALUE: sets one of the player's settings as its menu would (and
+    // keeps it, as every change is kept), or skip or auto mode for this run.
+    void setting(const std::vector<std::string>& words);
     // verb look|get|hit|ask: clicks that button of the action panel.
     void verb(const std::vector<std::string>& words);
     // clickcolor NAME: clicks the first scene pixel, in reading order, whose hotspot
@@ -65,8 +68,9 @@ public:
     // expect page N | phase N | flag K V | slot K V | verb N | visible CONTROL yes|no
     // | caption CONTROL TEXT | enabled MENUITEM yes|no
     // | cursor default|left|up|right|down | file PATH | nofile PATH (PATH in the data
-    // folder) | log open|closed | log contains TEXT | hotspots shown|hidden: nothing
-    // when it holds, else what was found instead.
+    // folder) | log open|closed | log contains TEXT | hotspots shown|hidden | setting
+    // NAME VALUE | read PAGE yes|no: nothing when it holds, else what was found
+    // instead.
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
     // The members of the game's `state` object, in order: each key with a function
     // that gives its JSON value.

@@ -20,10 +20,11 @@ class TScriptRunner;
 class THeadlessGame {
 public:
     // Builds the windows on the driver's application and adds the game's words to
-    // the runner, which must not outlive the game.
+    // the runner, which must not outlive the game. The settings are kept in
+    // `settings` (see TGame).
     THeadlessGame(THeadlessDriver& driver, TScriptRunner& runner, TScenario scenario,
                   const std::string& dataDir, const TStoredPictures& pictures = {},
-                  TCopy copy = TCopy::Working);
+                  TCopy copy = TCopy::Working, TSettingsStorage* settings = nullptr);
 
     const TScenario story;
     TFakeMusicBackend music;

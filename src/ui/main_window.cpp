@@ -105,7 +105,11 @@ Tmainscreen::Tmainscreen(TApplication& application, const TScenario& scenario, T
                          storyControls().inv}),
       drag(panel, application.screen),
       arrows(panel, application.screen),
-      puzzles(panel, Edit1, Edit2, Label4) {
+      puzzles(panel, Edit1, Edit2, Label4),
+      settings(N3,
+               TSettingsTargets{application, sound, engine, story.phase, display.fullScreen,
+                                [this](bool on) { on ? B1Click() : WindowW1Click(); }},
+               [this] { followWork(); }) {
     buildLayout(pictures);
     MediaPlayer1.OnNotify = [this](TNotifyValue value) {
         sound.MediaPlayer1Notify(value);
@@ -163,6 +167,7 @@ TNotifyEvent Tmainscreen::soundHandler(void (TSoundSystem::*f)()) {
 
 void Tmainscreen::followWork() {
     Timer1.setEnabled(engine.timerWanted());
+    settings.follow();
     comforts.follow();
 }
 
@@ -449,6 +454,8 @@ void Tmainscreen::WindowW1Click() {
 }
 
 void Tmainscreen::FormClose() {
+    // Kept first: leaving full screen on the way out is not the player's choice.
+    settings.close();
     if (screenMode != nullptr) screenMode->FormClose();
 }
 

@@ -30,6 +30,7 @@
 #include "sound/music.h"
 #include "ui/comforts.h"
 #include "ui/posted_work.h"
+#include "ui/settings_keeper.h"
 
 namespace kiri {
 
@@ -124,6 +125,8 @@ public:
     TItemDrag drag;
     TPointerArrows arrows;
     TCodePuzzles puzzles;
+    // The player's lasting settings, with their items in the 設定 menu (N3).
+    TSettingsKeeper settings;
     // The log, the hotspot hint, screenshots, quick save and the keys, over all
     // of the above; their menu block follows the 設定 menu's own items.
     TComforts comforts{*this};

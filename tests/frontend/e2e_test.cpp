@@ -43,8 +43,8 @@ struct TScreenshot {
             return false;
         in.get();
         rgb.resize(static_cast<std::size_t>(width) * height * 3);
-        return static_cast<bool>(in.read(reinterpret_cast<char*>(rgb.data()),
-                                         static_cast<std::streamsize>(rgb.size())));
+        return static_cast<bool>(
+            in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())));
     }
     // 0xRRGGBB, as the scripts' pixel checks write colours.
     std::uint32_t at(int x, int y) const {
@@ -68,9 +68,9 @@ std::map<std::string, std::string> keyValues(const std::string& text) {
 // then reads what it left behind.
 constexpr const char* kScript = R"sh(
 out=$1; bin=$2; data=$3
-# The program as a player starts it: its own lock folder, SDL's own choice of
-# devices (the other tests run on SDL's dummy ones).
-export XDG_RUNTIME_DIR=$out/run
+# The program as a player starts it: its own lock folder and settings, SDL's own
+# choice of devices (the other tests run on SDL's dummy ones).
+export XDG_RUNTIME_DIR=$out/run XDG_CONFIG_HOME=$out/config
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 "$bin" --data "$data" >"$out/first.out" 2>"$out/first.err" & pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --classname kirimiya | head -n 1)
@@ -122,8 +122,8 @@ TEST(EndToEnd, TheProgramShowsItsWindowTakesAClickAndRunsOnce) {
         const std::string command =
             "GDK_SCALE=" + std::to_string(s) + " timeout 120 xvfb-run -a -s '-screen 0 " +
             std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x24' sh " +
-            script + " " + dir.path().string() + " " + KIRIMIYA_BINARY + " " +
-            KIRIMIYA_DATA_DIR + " >/dev/null 2>&1";
+            script + " " + dir.path().string() + " " + KIRIMIYA_BINARY + " " + KIRIMIYA_DATA_DIR +
+            " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
         auto result = keyValues(readAll(dir.path() / "result"));
@@ -165,6 +165,47 @@ TEST(EndToEnd, TheProgramShowsItsWindowTakesAClickAndRunsOnce) {
             EXPECT_EQ(after.at(x + 10 * s + d, y + 28 * s + d), 0xC0C0C0u);
         }
     }
+}
+
+// The player's settings of an earlier run: on a desktop that scales by 2, a window
+// scale of 1 kept in the settings makes the window the frame's own size.
+constexpr const char* kScaleScript = R"sh(
+out=$1; bin=$2; data=$3
+export XDG_RUNTIME_DIR=$out/run XDG_CONFIG_HOME=$out/config
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+"$bin" --data "$data" >"$out/first.out" 2>"$out/first.err" & pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --classname kirimiya | head -n 1)
+if [ -z "$wid" ]; then echo "window=none" >>"$out/result"; kill $pid; exit 0; fi
+sleep 1
+xdotool getwindowgeometry --shell "$wid" >>"$out/result"
+kill -TERM $pid
+wait $pid
+echo "status=$?" >>"$out/result"
+)sh";
+
+TEST(EndToEnd, TheWindowScaleOfTheLastRunIsRestored) {
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool"}) {
+        if (!installed(tool)) GTEST_SKIP() << tool << " is missing";
+    }
+    test::TTempDir dir;
+    std::filesystem::create_directories(dir.path() / "run");
+    std::filesystem::create_directories(dir.path() / "config" / "kirimiya");
+    const std::string settings = "[kirimiya]\nversion=1\nscale=1\n";
+    dir.write("config/kirimiya/settings.ini", {settings.begin(), settings.end()});
+    const std::string script =
+        dir.write("run.sh", {kScaleScript, kScaleScript + std::strlen(kScaleScript)});
+    const std::string command =
+        "GDK_SCALE=2 timeout 120 xvfb-run -a -s '-screen 0 1600x1200x24' sh " + script + " " +
+        dir.path().string() + " " + KIRIMIYA_BINARY + " " + KIRIMIYA_DATA_DIR + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto result = keyValues(readAll(dir.path() / "result"));
+    ASSERT_NE(result["window"], "none") << "no window appeared";
+    EXPECT_EQ(result["WIDTH"], "640");
+    EXPECT_EQ(result["HEIGHT"], "500");
+    EXPECT_EQ(result["status"], "0") << readAll(dir.path() / "first.err");
+    EXPECT_EQ(readAll(dir.path() / "first.err").find("settings"), std::string::npos);
+    // Nothing changed, so nothing was written.
+    EXPECT_EQ(readAll(dir.path() / "config" / "kirimiya" / "settings.ini"), settings);
 }
 
 }  // namespace

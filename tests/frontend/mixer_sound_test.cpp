@@ -83,5 +83,19 @@ TEST_F(MixerSound, AFileThatCannotBePlayedSoundsTheDefaultSound) {
     }
 }
 
+TEST_F(MixerSound, TheVolumeScalesTheChannelBySquareSteps) {
+    ASSERT_NE(sound, nullptr);
+    sound->playSoundAsync(dir.write("long.wav", wav(120)));
+    struct Case {
+        int percent;
+        int channelVolume;  // of MIX_MAX_VOLUME, 128
+    };
+    for (const Case c : {Case{50, 32}, Case{0, 0}, Case{75, 72}, Case{100, 128}, Case{150, 128}}) {
+        sound->setVolume(c.percent);
+        EXPECT_EQ(Mix_Volume(0, -1), c.channelVolume) << c.percent;
+    }
+    EXPECT_TRUE(sound->playing());  // the sound playing goes on at each volume
+}
+
 }  // namespace
 }  // namespace kiri

@@ -135,6 +135,29 @@ TEST_F(SdlDriverTest, TheWheelReachesTheControlUnderThePointerInWholeNotches) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1 at 5,7", "-2 at 5,7", "1 at 5,7"}));
 }
 
+TEST_F(SdlDriverTest, TheWindowsFollowTheScaleTheScreenAsksFor) {
+    const auto windowSize = [&] {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(driver.windowOf(&form)->handle(), &w, &h);
+        return std::pair{w, h};
+    };
+    const int screenWidth = app.screen.width;
+    EXPECT_EQ(windowSize(), std::pair(200 * kScale, (100 + kMenuBarHeight) * kScale));
+    app.screen.windowScale = 1;
+    driver.step(0);
+    EXPECT_EQ(windowSize(), std::pair(200, 100 + kMenuBarHeight));
+    EXPECT_EQ(app.screen.width, screenWidth * kScale);
+    // Larger than the screen holds: the largest that fits.
+    app.screen.windowScale = 4;
+    driver.step(0);
+    EXPECT_LT(windowSize().first, 640 * 4);
+    app.screen.windowScale = 0;  // the desktop's own again
+    driver.step(0);
+    EXPECT_EQ(windowSize(), std::pair(200 * kScale, (100 + kMenuBarHeight) * kScale));
+    EXPECT_EQ(app.screen.width, screenWidth);
+}
+
 TEST_F(SdlDriverTest, KeysAndTypedTextGoToTheFocusedEditWithTheComposition) {
     std::vector<TKey> keys;
     edit.onKeyDown = [&](TComponent&, TKey& k, TShiftState) { keys.push_back(k); };

@@ -33,7 +33,7 @@ chmod -R a-w "$root"
 listing() { (cd "$root" && find . -printf '%p %m %s %T@\n' | sort); }
 listing >"$work/before"
 
-export XDG_DATA_HOME="$work/player/data" HOME="$work/player/home"
+export XDG_DATA_HOME="$work/player/data" XDG_CONFIG_HOME="$work/player/config" HOME="$work/player/home"
 game=$root/usr/bin/kirimiya
 "$game" --headless --script "$scripts/save_in_slot_1.script" || fail "the first run failed"
 [ -f "$XDG_DATA_HOME/kirimiya/save1.cnt" ] || fail "no save in $XDG_DATA_HOME/kirimiya"

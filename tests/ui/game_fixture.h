@@ -128,11 +128,14 @@ struct TGameHarness {
     TApplication app{clock};
     TFakeMusicBackend music;
     TRecordingSoundPlayer sounds;
+    // Where the game keeps the player's settings; its own memory when null.
+    TSettingsStorage* settings = nullptr;
     std::unique_ptr<TGame> game;
 
     // Starts the program; a test that changes the data folder first calls this itself.
     Tmainscreen& start() {
-        game = std::make_unique<TGame>(app, story.scenario, music, sounds, data.dir());
+        game = std::make_unique<TGame>(app, story.scenario, music, sounds, data.dir(),
+                                       TStoredPictures{}, std::nullopt, TCopy::Working, settings);
         return game->mainscreen;
     }
     Tmainscreen& w() { return game->mainscreen; }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "frontend/sdl/sdl_audio.h"
+
 namespace kiri {
 
 namespace {
@@ -50,6 +52,7 @@ TFluidMusicBackend::TFluidMusicBackend(int sampleRate, std::vector<std::string> 
         delete_fluid_settings(settings_);
         throw std::runtime_error("FluidSynth could not be started");
     }
+    fullGain_ = fluid_synth_get_gain(synth_);
     loader_ = std::thread(&TFluidMusicBackend::loaderThread, this, std::move(soundfonts));
     Mix_HookMusic(&TFluidMusicBackend::mixHook, this);
 }
@@ -235,6 +238,11 @@ std::optional<std::uint64_t> TFluidMusicBackend::stopLocked() {
 bool TFluidMusicBackend::playing() const {
     std::lock_guard lock(mutex_);
     return state_ != TRunState::Idle;
+}
+
+void TFluidMusicBackend::setVolume(int percent) {
+    // FluidSynth's calls may come from any thread: the next block renders at it.
+    fluid_synth_set_gain(synth_, static_cast<float>(fullGain_ * volumeFactor(percent)));
 }
 
 }  // namespace kiri

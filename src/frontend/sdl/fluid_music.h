@@ -54,6 +54,8 @@ public:
     std::optional<std::uint64_t> play() override;
     std::optional<std::uint64_t> stop() override;
     bool playing() const override;
+    // The synthesiser's gain: its own at 100 %.
+    void setVolume(int percent) override;
 
 private:
     enum class TRunState { Idle, Starting, Playing };
@@ -69,6 +71,7 @@ private:
 
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    float fullGain_ = 0;  // the synthesiser's own gain, which 100 % keeps
 
     mutable std::mutex mutex_;  // everything below, and every use of the synth's player
     std::condition_variable wake_;

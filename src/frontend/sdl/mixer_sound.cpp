@@ -4,6 +4,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "frontend/sdl/sdl_audio.h"
+
 namespace kiri {
 
 namespace {
@@ -55,6 +57,10 @@ void TMixerSoundPlayer::playSoundAsync(const std::string& fileName) {
     if (fileName.empty()) return;
     loaded_ = Mix_LoadWAV(fileName.c_str());
     Mix_PlayChannel(kChannel, loaded_ ? loaded_ : defaultSound_, 0);
+}
+
+void TMixerSoundPlayer::setVolume(int percent) {
+    Mix_Volume(kChannel, static_cast<int>(std::lround(MIX_MAX_VOLUME * volumeFactor(percent))));
 }
 
 bool TMixerSoundPlayer::playing() const {

@@ -22,6 +22,8 @@ public:
     // Loads the file here, on the game's thread, as the call always did; the sound
     // starts with the next block the device asks for.
     void playSoundAsync(const std::string& fileName) override;
+    // The channel's volume, which the sound playing and every later one take.
+    void setVolume(int percent) override;
     bool playing() const;
 
 private:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -21,6 +22,11 @@ public:
 };
 
 }  // namespace
+
+double volumeFactor(int percent) {
+    const double fraction = std::clamp(percent, 0, 100) / 100.0;
+    return fraction * fraction;
+}
 
 TSdlAudio::TSdlAudio(std::vector<std::string> soundfonts) {
     // Kept as text: the exception that says why is gone once its handler ends.

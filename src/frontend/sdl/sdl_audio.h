@@ -18,6 +18,11 @@ namespace kiri {
 constexpr int kAudioBlockFrames = 512;
 constexpr int kAudioSampleRate = 44100;
 
+// The factor a volume of 0 to 100 % scales the samples by: the square of the
+// fraction, so that each step of the menus sounds about as much softer as the last.
+// 100 % leaves the sound as it was made.
+double volumeFactor(int percent);
+
 class TSdlAudio {
 public:
     explicit TSdlAudio(std::vector<std::string> soundfonts);

@@ -60,6 +60,19 @@ void TSdlCursor::show(const TCursorHandle& image, TMicros now) {
         if (cursor != nullptr) SDL_FreeCursor(cursor);
 }
 
+void TSdlCursor::setScale(int scale) {
+    scale = std::max(scale, 1);
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (image_ == nullptr || hidden_) return;
+    std::vector<SDL_Cursor*> old;
+    old.swap(cursors_);
+    cursors_.assign(image_->frames.size(), nullptr);
+    showFrame(frame_);
+    for (SDL_Cursor* cursor : old)
+        if (cursor != nullptr) SDL_FreeCursor(cursor);
+}
+
 void TSdlCursor::showFrame(std::size_t frame) {
     frame_ = frame;
     if (cursors_[frame] == nullptr) cursors_[frame] = makeSdlCursor(*image_, frame, scale_);

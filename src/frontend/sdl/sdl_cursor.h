@@ -26,6 +26,8 @@ public:
     // Shows `image` from `now` on; the same image again changes nothing, so its
     // animation runs on undisturbed.
     void show(const TCursorHandle& image, TMicros now);
+    // The windows' scale changed: the picture showing is made again at it.
+    void setScale(int scale);
     // Whether the pointer is over one of the game's windows.
     void setPointerInside(bool inside) { inside_ = inside; }
     // Moves an animation on to the frame due at `now`.

@@ -56,16 +56,40 @@ TSdlVideo::~TSdlVideo() {
 TSdlDriver::TSdlDriver(TApplication& app, TSdlDisplay& display, int scale)
     : app_(app),
       display_(display),
-      scale_(std::max(scale, 1)),
+      desktopScale_(std::max(scale, 1)),
+      scale_(desktopScale_),
       compositor_(app),
       input_(
           app, [this](Uint32 id) { return windowById(id); },
           [this](const TForm* form) { return windowOf(form); }),
       cursor_(scale_) {
+    setScreenSize();
+}
+
+void TSdlDriver::setScreenSize() {
     SDL_Rect bounds{0, 0, 1024, 768};
     SDL_GetDisplayBounds(0, &bounds);
     app_.screen.width = bounds.w / scale_;
     app_.screen.height = bounds.h / scale_;
+}
+
+void TSdlDriver::followScale() {
+    if (app_.screen.windowScale == asked_) return;
+    asked_ = app_.screen.windowScale;
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    // The game's window at the scale asked for, or at the desktop's, which the
+    // driver was given fitted.
+    const int scale =
+        asked_ > 0 ? fittingScale(asked_, kMainFrameWidth, kMainFrameHeight, usable.w, usable.h)
+                   : desktopScale_;
+    if (scale == scale_) return;
+    scale_ = scale;
+    setScreenSize();
+    cursor_.setScale(scale_);
+    for (const auto& [form, slot] : windows_)
+        slot.window->setScale(
+            fittingScale(scale_, form->frameWidth(), form->frameHeight(), usable.w, usable.h));
 }
 
 TSdlDriver::~TSdlDriver() = default;
@@ -89,8 +113,7 @@ void TSdlDriver::run() {
 void TSdlDriver::step(std::optional<int> limitMs) {
     TMicros now = app_.clock().now();
     std::optional<TMicros> wake = app_.nextDeadline();
-    if (const auto frame = cursor_.nextDeadline(); frame && (!wake || *frame < *wake))
-        wake = frame;
+    if (const auto frame = cursor_.nextDeadline(); frame && (!wake || *frame < *wake)) wake = frame;
     if ((!posted_.empty() || !closes_.empty()) && !app_.paused()) wake = now;
     int timeout = -1;  // wait for input alone
     if (wake) timeout = static_cast<int>(std::max<TMicros>((*wake - now + 999) / 1000, 0));
@@ -167,6 +190,7 @@ void TSdlDriver::windowEvent(const SDL_WindowEvent& event) {
 }
 
 void TSdlDriver::sync() {
+    followScale();
     // Windows of forms that are gone, or hidden, go first: a new form may take the
     // address of an old one.
     for (auto it = windows_.begin(); it != windows_.end();) {
@@ -184,10 +208,11 @@ void TSdlDriver::sync() {
         if (it == windows_.end()) {
             SDL_Rect usable{0, 0, 1024, 768};
             SDL_GetDisplayUsableBounds(0, &usable);
-            const int scale = fittingScale(scale_, form->frameWidth(), form->frameHeight(),
-                                           usable.w, usable.h);
-            it = windows_.emplace(form, TSlot{std::make_unique<TSdlWindow>(*form, display_, scale),
-                                              TBitmap()})
+            const int scale =
+                fittingScale(scale_, form->frameWidth(), form->frameHeight(), usable.w, usable.h);
+            it = windows_
+                     .emplace(form, TSlot{std::make_unique<TSdlWindow>(*form, display_, scale),
+                                          TBitmap()})
                      .first;
         }
         TSlot& slot = it->second;
@@ -249,7 +274,8 @@ int runWindowed(const TWindowedOptions& options) {
             getrusage(RUSAGE_SELF, &usage);
             const long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
                                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-            std::fprintf(stderr, "kirimiya: first frame at %lld.%09ld after %ld ms of processor time\n",
+            std::fprintf(stderr,
+                         "kirimiya: first frame at %lld.%09ld after %ld ms of processor time\n",
                          static_cast<long long>(now.tv_sec), now.tv_nsec, cpuMs);
         };
     }

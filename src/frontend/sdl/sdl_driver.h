@@ -45,9 +45,10 @@ public:
 
 class TSdlDriver {
 public:
-    // SDL's video must be up. Windows take `scale` screen pixels per frame pixel,
-    // less where the screen is too small for that. Sets the application's screen
-    // size, in those scaled pixels.
+    // SDL's video must be up. Windows take `scale` screen pixels per frame pixel
+    // (or the scale the application's screen asks for, when it asks for one), less
+    // where the screen is too small for that. Sets the application's screen size,
+    // in those scaled pixels.
     TSdlDriver(TApplication& app, TSdlDisplay& display, int scale);
     ~TSdlDriver();
     TSdlDriver(const TSdlDriver&) = delete;
@@ -77,11 +78,16 @@ private:
     void handle(const SDL_Event& event);
     void windowEvent(const SDL_WindowEvent& event);
     void runPosted();
+    // The windows and the pointer follow the scale the screen asks for.
+    void followScale();
+    void setScreenSize();
     // Windows follow the forms; frames, the pointer and text input follow them.
     void sync();
 
     TApplication& app_;
     TSdlDisplay& display_;
+    int desktopScale_;
+    int asked_ = 0;  // the screen's window scale last followed
     int scale_;
     TCompositor compositor_;
     std::map<const TForm*, TSlot> windows_;

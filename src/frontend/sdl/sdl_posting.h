@@ -51,6 +51,7 @@ public:
     std::optional<std::uint64_t> play() override { return backend_.play(); }
     std::optional<std::uint64_t> stop() override { return backend_.stop(); }
     bool playing() const override { return backend_.playing(); }
+    void setVolume(int percent) override { backend_.setVolume(percent); }
 
 private:
     struct TState {

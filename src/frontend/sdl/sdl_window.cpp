@@ -29,8 +29,7 @@ TSdlWindow::TSdlWindow(TForm& form, TSdlDisplay& display, int scale)
     window_ = SDL_CreateWindow(form.caption().c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, std::max(form.frameWidth(), 1) * scale_,
                                std::max(form.frameHeight(), 1) * scale_, flags);
-    if (window_ == nullptr)
-        throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    if (window_ == nullptr) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
 }
 
 TSdlWindow::~TSdlWindow() {
@@ -57,9 +56,9 @@ int TSdlWindow::windowHeight() const {
 void TSdlWindow::applyIcon() {
     if (form_.icon.empty() || samePixels(form_.icon, icon_)) return;
     icon_ = form_.icon;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        icon_.bytes().data(), icon_.width(), icon_.height(), 24, static_cast<int>(icon_.stride()),
-        SDL_PIXELFORMAT_BGR24);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(icon_.bytes().data(), icon_.width(), icon_.height(), 24,
+                                           static_cast<int>(icon_.stride()), SDL_PIXELFORMAT_BGR24);
     if (surface == nullptr) return;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
@@ -78,8 +77,7 @@ void TSdlWindow::placeWindow() {
 
 void TSdlWindow::applyFullScreen(bool wanted) {
     const auto& mode = display_.fullScreenMode();
-    const Uint32 flags =
-        !wanted ? 0 : mode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = !wanted ? 0 : mode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (flags == SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(window_, &*mode);
     if (fullScreenFlags_ == flags) return;
     const bool wasFullScreen = fullScreenFlags_.value_or(0) != 0;
@@ -89,6 +87,17 @@ void TSdlWindow::applyFullScreen(bool wanted) {
         SDL_SetWindowSize(window_, form_.frameWidth() * scale_, form_.frameHeight() * scale_);
         placeWindow();
     }
+}
+
+void TSdlWindow::setScale(int scale) {
+    scale = std::max(scale, 1);
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (!fullScreen()) {
+        SDL_SetWindowSize(window_, form_.frameWidth() * scale_, form_.frameHeight() * scale_);
+        placeWindow();
+    }
+    if (shown_) repaint();
 }
 
 void TSdlWindow::applySettings(int frameWidth, int frameHeight) {
@@ -103,10 +112,10 @@ void TSdlWindow::applySettings(int frameWidth, int frameHeight) {
     if (settingsChanged) {
         SDL_SetWindowTitle(window_, form_.caption().c_str());
         applyIcon();
-        SDL_SetWindowBordered(window_, form_.borderStyle() == TBorderStyle::None ? SDL_FALSE
-                                                                                  : SDL_TRUE);
-        SDL_SetWindowAlwaysOnTop(
-            window_, form_.formStyle() == TFormStyle::StayOnTop ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowBordered(window_,
+                              form_.borderStyle() == TBorderStyle::None ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowAlwaysOnTop(window_,
+                                 form_.formStyle() == TFormStyle::StayOnTop ? SDL_TRUE : SDL_FALSE);
     }
     applyFullScreen(fullScreen());
     if (!fullScreen()) {
@@ -233,8 +242,8 @@ void TSdlWindow::paint(const TRect& part) {
     // pixels keep their widths.
     if (!part.empty() && !fullScreen()) {
         SDL_Rect from{part.left, part.top, part.width(), part.height()};
-        SDL_Rect onto{to.x + part.left * scale_, to.y + part.top * scale_,
-                      part.width() * scale_, part.height() * scale_};
+        SDL_Rect onto{to.x + part.left * scale_, to.y + part.top * scale_, part.width() * scale_,
+                      part.height() * scale_};
         if (scale_ == 1) {
             SDL_BlitSurface(staging_, &from, surface, &onto);
         } else {
@@ -263,8 +272,12 @@ TPoint TSdlWindow::toFrame(int x, int y) const {
 SDL_Rect TSdlWindow::toWindow(const TRect& frame) const {
     const SDL_Rect r = frameRect();
     if (r.w <= 0 || r.h <= 0) return {frame.left, frame.top, frame.width(), frame.height()};
-    const auto x = [&](int v) { return r.x + static_cast<int>(std::int64_t{v} * r.w / staging_->w); };
-    const auto y = [&](int v) { return r.y + static_cast<int>(std::int64_t{v} * r.h / staging_->h); };
+    const auto x = [&](int v) {
+        return r.x + static_cast<int>(std::int64_t{v} * r.w / staging_->w);
+    };
+    const auto y = [&](int v) {
+        return r.y + static_cast<int>(std::int64_t{v} * r.h / staging_->h);
+    };
     return {x(frame.left), y(frame.top), x(frame.right) - x(frame.left),
             y(frame.bottom) - y(frame.top)};
 }

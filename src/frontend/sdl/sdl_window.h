@@ -38,6 +38,10 @@ public:
     SDL_Window* handle() const { return window_; }
     Uint32 id() const { return SDL_GetWindowID(window_); }
 
+    // Screen pixels per frame pixel from now on; a window (not full screen) takes
+    // the new size at once, centred again when its form asks to be centred.
+    void setScale(int scale);
+    int scale() const { return scale_; }
     // Applies what changed of the form's settings and of the display's full-screen
     // mode; resizes the window to a frame of frameWidth × frameHeight.
     void applySettings(int frameWidth, int frameHeight);
