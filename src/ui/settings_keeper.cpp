@@ -68,8 +68,9 @@ TSettingsKeeper::TSettingsKeeper(TMenuItem& menu, TSettingsTargets targets,
     TMenuItem& speed = menu.add("TextSpeed1", "文字速度(&T)");
     for (const auto& [name, value] : kSpeedItems)
         addChoice(
-            speed, name, speedCaption(value), [&reading, value] { reading.textSpeed = value; },
-            [&reading, value] { return reading.textSpeed == value; });
+            speed, name, speedCaption(value),
+            [&reading, value = value] { reading.textSpeed = value; },
+            [&reading, value = value] { return reading.textSpeed == value; });
     TMenuItem& skip = menu.add("ReadSkip1", "既読ｽｷｯﾌﾟ(&K)");
     TMenuItem& autoMode = menu.add("Auto1", "ｵｰﾄ(&A)");
     for (const bool on : {true, false}) {
