@@ -28,6 +28,11 @@ package: build
 bench: build
 	./$(BUILD)/bench/benchmarks
 
+# Serves build-web/site/ on 127.0.0.1 (PORT=8080 by default) for a browser.
+.PHONY: serve-web
+serve-web:
+	@scripts/serve-web $(PORT)
+
 # Runs every fuzz target for FUZZ_SECONDS seconds each (clang, ASan, UBSan).
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DKIRIMIYA_FUZZ=ON \
