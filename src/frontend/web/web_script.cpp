@@ -4,15 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
-#include <string>
+#include <utility>
 
-#include "engine/scenario.h"
 #include "headless/headless_session.h"
 #include "headless/script_runner.h"
-#include "ui/builtin_pictures.h"
-#include "ui/headless_game.h"
+
+namespace kiri {
 
 namespace {
 
@@ -22,18 +20,21 @@ namespace fs = std::filesystem;
 // it plays on.
 const fs::path kScriptRoot = "/tmp/kirimiya-script";
 
-kiri::TStoredPictures storedPictures() {
-    kiri::TStoredPictures pictures;
-    pictures.windowIcon = kiri::windowIconPixels();
-    for (int i = 1; i <= kiri::kItemCount; ++i)
-        pictures.itemIcons[static_cast<std::size_t>(i - 1)] = kiri::itemIconPixels(i);
-    return pictures;
+struct TScriptOffer {
+    std::string dataDir;
+    TScriptGameStarter startGame;
+};
+
+TScriptOffer& offer() {
+    static TScriptOffer offered;
+    return offered;
 }
 
 // A fresh data folder: a link to every file of the page's data folder but its
 // saves, and an empty save folder, so every run starts with no saves and leaves
-// the player's alone. Returns the folder, or empty when `dataDir` is no folder.
-fs::path linkDataFolder(const fs::path& dataDir, std::error_code& ec) {
+// the player's alone. Empty when it cannot be made.
+fs::path linkDataFolder(const fs::path& dataDir) {
+    std::error_code ec;
     if (!fs::is_directory(dataDir, ec)) return {};
     const fs::path data = kScriptRoot / "data";
     fs::remove_all(data, ec);
@@ -48,33 +49,42 @@ fs::path linkDataFolder(const fs::path& dataDir, std::error_code& ec) {
     return data;
 }
 
-std::string runScript(const std::string& text, const std::string& dataDir) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::error_code ec;
-    const fs::path data = linkDataFolder(dataDir, ec);
-    kiri::THeadlessOptions options;
-    // A script that cannot be prepared still goes to runHeadless, which names the
+std::string result(int status, const std::string& output, const std::string& errors) {
+    return "{\"status\":" + std::to_string(status) + ",\"output\":" + jsonString(output) +
+           ",\"errors\":" + jsonString(errors) + "}";
+}
+
+std::string runScript(const std::string& text) {
+    const TScriptOffer& offered = offer();
+    if (!offered.startGame) return result(2, "", "kirimiya: this page offers no scripts\n");
+    const fs::path data = linkDataFolder(offered.dataDir);
+    THeadlessOptions options;
+    // A run that cannot be prepared still goes to runHeadless, which names the
     // missing data folder or script the way the program does.
-    options.dataDir = data.empty() ? dataDir : data.string();
+    options.dataDir = data.empty() ? offered.dataDir : data.string();
     options.script = (kScriptRoot / "page.script").string();
     if (!data.empty()) std::ofstream(options.script, std::ios::binary) << text;
-    options.startGame = [dir = options.dataDir](kiri::THeadlessDriver& driver,
-                                                kiri::TScriptRunner& runner) {
-        return std::make_shared<kiri::THeadlessGame>(driver, runner,
-                                                     kiri::TScenario{kiri::PageData, kiri::Pagemes},
-                                                     dir, storedPictures(), kiri::TCopy::Working);
+    options.startGame = [&offered, dir = options.dataDir](THeadlessDriver& driver,
+                                                          TScriptRunner& runner) {
+        return offered.startGame(driver, runner, dir);
     };
     std::istringstream noInput;
-    const int status = kiri::runHeadless(options, noInput, out, err);
-    return "{\"status\":" + std::to_string(status) + ",\"output\":" + kiri::jsonString(out.str()) +
-           ",\"errors\":" + kiri::jsonString(err.str()) + "}";
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runHeadless(options, noInput, out, err);
+    return result(status, out.str(), err.str());
 }
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kiri_run_script(const char* text, const char* dataDir) {
-    static std::string result;
-    result = runScript(text != nullptr ? text : "", dataDir != nullptr ? dataDir : "");
-    return result.c_str();
+void offerScripts(const std::string& dataDir, TScriptGameStarter startGame) {
+    offer() = {dataDir, std::move(startGame)};
+}
+
+}  // namespace kiri
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kiri_run_script(const char* text) {
+    static std::string reply;
+    reply = kiri::runScript(text != nullptr ? text : "");
+    return reply.c_str();
 }

@@ -6,14 +6,33 @@
 // an empty save folder), so a script's saves never touch the player's.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kiri {
+
+class THeadlessDriver;
+class TScriptRunner;
+
+// Builds the game on a headless driver over the data folder `dataDir` and adds its
+// words to the runner; what it returns lives until the script ends.
+using TScriptGameStarter = std::function<std::shared_ptr<void>(
+    THeadlessDriver& driver, TScriptRunner& runner, const std::string& dataDir)>;
+
+// Lets kiri_run_script play the game that `startGame` builds on the data of the
+// page's folder `dataDir`. Until it is called, scripts cannot start.
+void offerScripts(const std::string& dataDir, TScriptGameStarter startGame);
+
+}  // namespace kiri
+
 extern "C" {
 
-// Runs the script `text` (the lines of a script file) against the game's data in
-// the folder `dataDir` and returns one JSON object:
+// Runs the script `text` (the lines of a script file) and returns one JSON object:
 // {"status":N,"output":"...","errors":"..."}, where status is the exit status of a
 // headless run (0 every line ran, 1 a line failed, 2 the run could not start) and
 // output and errors what it wrote to standard output and standard error. The text
-// stays valid until the next call. Called from JavaScript as
-// Module.ccall('kiri_run_script', 'string', ['string', 'string'], [text, dataDir]).
-const char* kiri_run_script(const char* text, const char* dataDir);
+// stays valid until the next call. From JavaScript:
+// Module.ccall('kiri_run_script', 'string', ['string'], [text]).
+const char* kiri_run_script(const char* text);
 }
