@@ -3,15 +3,21 @@
 // virtual clock under a script (docs/scripting.md) and never takes the one-copy
 // lock, so scripts and tests run beside each other and beside a playing game.
 // `--data DIR` names the data folder (ui/data_folder.h). The story tables and
-// the built-in pictures are handed to the game from here.
+// the built-in pictures are handed to the game from here. The browser build
+// starts the game in its page instead, on the page's data folder.
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "engine/scenario.h"
+#ifdef __EMSCRIPTEN__
+#include "frontend/web/web_driver.h"
+#include "platform/application.h"
+#else
 #include "frontend/sdl/sdl_driver.h"
 #include "frontend/sdl/single_instance.h"
+#endif
 #include "headless/headless_session.h"
 #include "ui/builtin_pictures.h"
 #include "ui/data_folder.h"
@@ -20,10 +26,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kirimiya [--data DIR]\n"
-    "       kirimiya --headless --script FILE|- [--data DIR]\n";
-
 kiri::TStoredPictures storedPictures() {
     kiri::TStoredPictures pictures;
     pictures.windowIcon = kiri::windowIconPixels();
@@ -31,6 +33,31 @@ kiri::TStoredPictures storedPictures() {
         pictures.itemIcons[static_cast<std::size_t>(i - 1)] = kiri::itemIconPixels(i);
     return pictures;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// The game in the page, on the files the page put into its file system.
+constexpr const char* kPageDataDir = "/data/";
+
+struct TPageGame {
+    explicit TPageGame(const kiri::TWebServices& services)
+        : game(services.app, story, services.music, services.sounds, services.dataDir,
+               storedPictures(), kiri::TDesktopServices{services.display, services.display}) {
+        // Leaving the browser's full screen (Esc) is the menu's way back to the window.
+        services.display.onLeftByBrowser = [&app = services.app, this] {
+            app.chooseMenuItem(game.mainscreen.WindowW1);
+        };
+    }
+
+    const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
+    kiri::TGame game;
+};
+
+#else
+
+constexpr const char* kUsage =
+    "usage: kirimiya [--data DIR]\n"
+    "       kirimiya --headless --script FILE|- [--data DIR]\n";
 
 // The game in its window: the real machine's music, sounds and display.
 struct TWindowedGame {
@@ -43,7 +70,19 @@ struct TWindowedGame {
     kiri::TGame game;
 };
 
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+int main() {
+    return kiri::runWeb(
+        {[](const kiri::TWebServices& services) { return std::make_shared<TPageGame>(services); },
+         kPageDataDir});
+}
+
+#else
 
 int main(int argc, char** argv) {
     bool headless = false;
@@ -90,3 +129,5 @@ int main(int argc, char** argv) {
          },
          options.dataDir});
 }
+
+#endif

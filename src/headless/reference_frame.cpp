@@ -77,7 +77,7 @@ std::optional<std::string> checkReferenceFrame(const TBitmap& frame, const std::
     const fs::path stem = fs::absolute(where.outputDir / fs::path(name).stem()).lexically_normal();
     const fs::path actual = stem.string() + ".actual.png";
     if (expected) {
-        if (std::ranges::equal(frame.bytes(), expected->bytes())) return std::nullopt;
+        if (samePixels(frame, *expected)) return std::nullopt;
         std::size_t count = 0;
         TRect box{frame.width(), frame.height(), 0, 0};
         for (int y = 0; y < frame.height(); ++y)

@@ -1,7 +1,6 @@
 #include "platform/font.h"
 
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/font_locator.h"
 
 namespace kiri {
 
@@ -54,7 +54,6 @@ constexpr std::array<TFamilyMapping, 5> kFamilyTable{{
 }};
 
 constexpr const char* kDefaultFamily = "IPAPGothic";
-constexpr const char* kAnySans = "sans-serif";
 
 // Family names compare as the platform compares them: ASCII letters in any case.
 bool sameFamilyName(std::string_view a, std::string_view b) {
@@ -73,7 +72,7 @@ std::vector<const char*> candidateFamilies(std::string_view layoutName) {
         }
     }
     list.push_back(kDefaultFamily);
-    list.push_back(kAnySans);
+    list.push_back(kAnySansFamily);
     return list;
 }
 
@@ -118,12 +117,6 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
     return cp;
 }
 
-// Where a layout family name leads: one face of one file.
-struct TFaceChoice {
-    std::string file;
-    int index = 0;
-};
-
 // One face at one pixel size, with the cell metrics text is laid out by.
 struct TSizedFace {
     FT_Face face = nullptr;
@@ -149,32 +142,12 @@ struct TLayout {
     std::vector<std::pair<long long, const TGlyph*>> glyphs;
 };
 
-std::string patternString(FcPattern* p, const char* object) {
-    FcChar8* s = nullptr;
-    if (FcPatternGetString(p, object, 0, &s) != FcResultMatch) return {};
-    return reinterpret_cast<const char*>(s);
-}
-
-int patternInteger(FcPattern* p, const char* object) {
-    int value = 0;
-    return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : 0;
-}
-
-bool hasFamily(FcPattern* p, const char* family) {
-    FcChar8* s = nullptr;
-    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &s) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(s, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
-    }
-    return false;
-}
-
 // Everything fonts need that is worth keeping between two drawings: typing puts
 // one character on the screen per step, and none of them may go back to
 // fontconfig or open a face again.
 class TFontCache {
 public:
     TFontCache() {
-        config_ = FcInitLoadConfigAndFonts();
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     }
     ~TFontCache() {
@@ -182,7 +155,6 @@ public:
             if (sized.face != nullptr) FT_Done_Face(sized.face);
         }
         if (library_ != nullptr) FT_Done_FreeType(library_);
-        if (config_ != nullptr) FcConfigDestroy(config_);
     }
     TFontCache(const TFontCache&) = delete;
     TFontCache& operator=(const TFontCache&) = delete;
@@ -229,28 +201,9 @@ public:
     }
 
 private:
-    TFaceChoice resolve(std::string_view layoutName, bool bold, bool italic) {
-        if (config_ == nullptr) return {};
+    static TFaceChoice resolve(std::string_view layoutName, bool bold, bool italic) {
         for (const char* family : candidateFamilies(layoutName)) {
-            FcPattern* want = FcPatternCreate();
-            FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-            FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-            FcPatternAddInteger(want, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-            FcConfigSubstitute(config_, want, FcMatchPattern);
-            FcDefaultSubstitute(want);
-            FcResult result = FcResultNoMatch;
-            FcPattern* found = FcFontMatch(config_, want, &result);
-            FcPatternDestroy(want);
-            if (found == nullptr) continue;
-            // fontconfig always offers something; a named face counts only when
-            // it is really there, the generic last resort takes what comes.
-            const bool accepted = std::string_view(family) == kAnySans || hasFamily(found, family);
-            TFaceChoice choice;
-            if (accepted) {
-                choice.file = patternString(found, FC_FILE);
-                choice.index = patternInteger(found, FC_INDEX);
-            }
-            FcPatternDestroy(found);
+            TFaceChoice choice = locateFace(family, bold, italic);
             if (!choice.file.empty()) return choice;
         }
         return {};
@@ -386,7 +339,6 @@ private:
         return g;
     }
 
-    FcConfig* config_ = nullptr;
     FT_Library library_ = nullptr;
     std::map<std::tuple<std::string, bool, bool>, TFaceChoice> choices_;
     std::map<std::tuple<std::string, int, int>, TSizedFace> faces_;

@@ -93,8 +93,8 @@ void TGameScript::addTo(TScriptRunner& runner) {
         {"clickcolor", &TGameScript::clickcolor}, {"drag", &TGameScript::drag},
         {"dropcolor", &TGameScript::dropcolor}};
     for (const auto& [name, word] : kWords)
-        runner.addCommand(name,
-                          [this, word](const TScriptLine& line) { (this->*word)(line.words); });
+        runner.addCommand(
+            name, [this, word = word](const TScriptLine& line) { (this->*word)(line.words); });
     for (auto& [key, value] : stateMembers()) runner.addStateProvider(key, value);
 }
 
