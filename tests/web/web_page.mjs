@@ -79,7 +79,7 @@ export const saveItem = [94, 32];
 // What runs in the page before its own scripts: it watches the main canvas at
 // every animation frame until the logo shows and notes when (in the page's
 // milliseconds since the navigation), and offers the helpers the test calls.
-function pageProbe() {
+export function pageProbe() {
     const probe = { logoAt: null, references: {} };
     window.kiriProbe = probe;
     const main = () => {
