@@ -11,7 +11,8 @@
 'use strict';
 
 var Module = (function () {
-  var SAVE_DIR = '/data/save';
+  var DATA_DIR = '/data';
+  var SAVE_DIR = DATA_DIR + '/save';
   var FONT_DIR = '/fonts';
   var SAVE_NAMES = /^(save[1-3]|savesys)\.cnt$/;
 
@@ -86,10 +87,24 @@ var Module = (function () {
     }
     return fetchPacked(m.wasm.url, 'start');
   });
+  // The first picture is on the screen: the rest of the files may come.
+  var firstFrameShown;
+  var firstFrame = new Promise(function (resolve) { firstFrameShown = resolve; });
+
   var packs = manifest.then(function (m) {
-    return m.packs.map(function (p) {
-      return { info: p, files: fetchPacked(p.url, p.start ? 'start' : 'rest').then(unpack) };
+    var load = function (p) { return fetchPacked(p.url, p.start ? 'start' : 'rest').then(unpack); };
+    var list = m.packs.filter(function (p) { return p.start; })
+      .map(function (p) { return { info: p, files: load(p) }; });
+    // The others one after the other once the game shows its first picture: before,
+    // they would only slow the start down, and the scenes are needed before the
+    // music.
+    var before = firstFrame;
+    m.packs.filter(function (p) { return !p.start; }).forEach(function (p) {
+      var files = before.then(function () { return load(p); });
+      list.push({ info: p, files: files });
+      before = files;
     });
+    return list;
   });
 
   function writeFiles(files) {
@@ -98,6 +113,11 @@ var Module = (function () {
       var folder = path.substring(0, path.lastIndexOf('/'));
       FS.mkdirTree(folder);
       FS.writeFile(path, file[1], { canOwn: true });
+      // The page's sound (web/audio.js, configured to wait for it) takes the
+      // soundfont from here rather than fetching it again.
+      if (path === DATA_DIR + '/music.sf2' && window.KiriAudio && KiriAudio.setSoundfont) {
+        KiriAudio.setSoundfont(file[1]);
+      }
     });
   }
 
@@ -268,6 +288,7 @@ var Module = (function () {
     onFirstFrame: function () {
       times.firstFrame = performance.now();
       $('kiri-loading').hidden = true;
+      firstFrameShown();
     },
   };
   times.script = started;

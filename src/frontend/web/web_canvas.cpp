@@ -79,16 +79,18 @@ void TWebCanvas::send(const TBitmap& frame, const TRect& part) {
 }
 
 void TWebCanvas::place(const TPlacement& placement) {
-    if (caption_ != form_.caption() || !placed_) {
+    if (!placed_ || placement != placement_) {
+        placement_ = placement;
+        kiri_canvas_place(id_, placement.frameWidth, placement.frameHeight, placement.left,
+                          placement.top, placement.width, placement.height, placement.layer,
+                          placement.framed ? 1 : 0);
+    }
+    // The caption after the place: the page names itself after the main window's.
+    if (!placed_ || caption_ != form_.caption()) {
         caption_ = form_.caption();
         kiri_canvas_caption(id_, caption_.c_str());
     }
-    if (placed_ && placement == placement_) return;
-    placement_ = placement;
     placed_ = true;
-    kiri_canvas_place(id_, placement.frameWidth, placement.frameHeight, placement.left,
-                      placement.top, placement.width, placement.height, placement.layer,
-                      placement.framed ? 1 : 0);
 }
 
 bool TWebCanvas::contains(double x, double y) const {

@@ -16,9 +16,12 @@ namespace kiri {
 
 namespace {
 
-// Layers of the page: the main window at the bottom, the boxes over it.
+// Layers of the page: the main window at the bottom, the boxes over it. While the
+// application asks a question (its boxes are drawn into the main window) the main
+// window comes to the top: the question is the one thing the player can answer.
 constexpr int kMainLayer = 1;
 constexpr int kBoxLayer = 10;
+constexpr int kQuestionLayer = 900;
 
 bool listed(const TApplication& app, const TForm* form) {
     const auto& forms = app.forms();
@@ -29,16 +32,12 @@ bool listed(const TApplication& app, const TForm* form) {
 // There is one game per page.
 TWebDriver* pageDriver = nullptr;
 
-EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* e, void* input) {
-    const bool mine = static_cast<TWebInput*>(input)->mouse(eventType, *e);
-    if (mine && pageDriver != nullptr) pageDriver->round();
-    return mine;
+EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* e, void* driver) {
+    return static_cast<TWebDriver*>(driver)->mouse(eventType, *e);
 }
 
-EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void* input) {
-    const bool mine = static_cast<TWebInput*>(input)->key(eventType, *e);
-    if (pageDriver != nullptr) pageDriver->round();
-    return mine;
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void* driver) {
+    return static_cast<TWebDriver*>(driver)->key(eventType, *e);
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void* driver) {
@@ -85,11 +84,11 @@ void TWebDriver::start() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     // The mouse is taken on the whole window, so that a button held over a
     // window of the game is followed beyond it.
-    emscripten_set_mousedown_callback(window, &input_, true, onMouse);
-    emscripten_set_mouseup_callback(window, &input_, true, onMouse);
-    emscripten_set_mousemove_callback(window, &input_, true, onMouse);
-    emscripten_set_keydown_callback(window, &input_, true, onKey);
-    emscripten_set_keyup_callback(window, &input_, true, onKey);
+    emscripten_set_mousedown_callback(window, this, true, onMouse);
+    emscripten_set_mouseup_callback(window, this, true, onMouse);
+    emscripten_set_mousemove_callback(window, this, true, onMouse);
+    emscripten_set_keydown_callback(window, this, true, onKey);
+    emscripten_set_keyup_callback(window, this, true, onKey);
     emscripten_set_resize_callback(window, this, false, onResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false,
                                              onFullScreenChange);
@@ -119,6 +118,18 @@ void TWebDriver::deliver(TInputEvent event) {
         return;
     }
     held_.push_back(std::move(event));
+}
+
+bool TWebDriver::mouse(int eventType, const EmscriptenMouseEvent& e) {
+    const bool mine = input_.mouse(eventType, e);
+    if (mine) round();
+    return mine;
+}
+
+bool TWebDriver::key(int eventType, const EmscriptenKeyboardEvent& e) {
+    const bool mine = input_.key(eventType, e);
+    if (mine) round();
+    return mine;
 }
 
 void TWebDriver::text(const std::string& utf8) {
@@ -247,7 +258,9 @@ void TWebDriver::layOut() {
         p.width = w / stage.pixelRatio;
         p.height = h / stage.pixelRatio;
         p.framed = form != main && form->borderStyle() != TBorderStyle::None;
-        p.layer = form == main ? kMainLayer : kBoxLayer + order;
+        p.layer = form != main                ? kBoxLayer + order
+                  : app_.openBox() != nullptr ? kQuestionLayer
+                                              : kMainLayer;
         it->second.canvas->place(p);
     }
 }

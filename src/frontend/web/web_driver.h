@@ -53,7 +53,10 @@ public:
     // runs on meanwhile. The page holds it while the game's later files arrive.
     void holdInput(bool hold);
 
-    // What the page reports.
+    // What the page reports. mouse() and key() take html5.h's events and say
+    // whether they were the game's.
+    bool mouse(int eventType, const EmscriptenMouseEvent& e);
+    bool key(int eventType, const EmscriptenKeyboardEvent& e);
     void text(const std::string& utf8);
     void compose(const std::string& utf8);
     // The close button of a box's caption bar.
