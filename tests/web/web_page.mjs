@@ -293,18 +293,16 @@ export async function startNewGame(page) {
 }
 
 // Clicks the message strip until the hallway shows in free play: its text all
-// there, no mark waiting for a click. A click that cuts the typing short draws the
-// rest of the line at once, which may leave a pixel or two of a letter's edge
-// otherwise than typing it through did; a few are let pass. The clicks take
-// turns between two places, so that two never make a double click.
+// there, no mark waiting for a click. The clicks come further apart than the
+// double-click time, as a script's clicks do.
 export async function playToFreePlay(page) {
     const until = Date.now() + 120_000;
-    for (let n = 0; ; ++n) {
-        const d = await compare(page, 'hall', { tolerance: 16 });
+    for (;;) {
+        const d = await compare(page, 'hall');
         if (d.shows) return;
         if (Date.now() > until) throw new Error(`no free play in the hallway within 120 s: ${d.text}`);
-        await click(page, 'main', [n % 2 ? 120 : 376, places.strip[1]]);
-        await sleep(300);
+        await click(page, 'main', places.strip);
+        await sleep(600);
     }
 }
 
