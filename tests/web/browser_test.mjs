@@ -7,8 +7,9 @@
 //                in the browser's storage, survives a reload of the page and loads
 //                from the title.
 //   walkthrough  the whole walkthrough (tests/walkthrough/walkthrough.script)
-//                plays through the script hook to its closing click, and the game
-//                on the canvas goes on undisturbed.
+//                plays through the script hook to its closing click; a script
+//                that saves leaves the player's saves alone; the game on the
+//                canvas goes on undisturbed.
 // Exits with 77 (skipped) when Chromium, puppeteer-core or the browser build is
 // missing, saying which.
 import { readFileSync } from 'node:fs';
@@ -73,6 +74,12 @@ async function walkthrough(browser, url) {
     if (reply.output) console.log(reply.output.trimEnd());
     if (reply.status !== 0) throw new Error(`the walkthrough failed (status ${reply.status}):\n${reply.errors}`);
     console.log(`  played in ${(reply.ms / 1000).toFixed(2)} s`);
+    step("a script's save stays out of the player's saves");
+    const save = 'newgame\nadvance max 300000\nmenu save\nclickon SaveD.Label1\nanswer yes\nexpect file save/save1.cnt\n';
+    const saved = await page.evaluate((s) => kiriProbe.playScript(s, []), save);
+    if (saved.status !== 0) throw new Error(`the saving script failed:\n${saved.errors}`);
+    const playerSaves = await page.evaluate(() => FS.readdir('/data/save').filter((n) => n.endsWith('.cnt')));
+    if (playerSaves.length) throw new Error(`the player's save folder holds ${playerSaves.join(', ')}`);
     step('the game on the canvas goes on: a click reaches its title');
     await web.makeReferences(page);
     await web.skipToTitle(page);
