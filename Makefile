@@ -21,7 +21,8 @@ build: deps
 run: build
 	./$(BUILD)/kirimiya
 
-test: build
+# The browser build too, so that the browser tests play the page of these sources.
+test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 
 package: build
