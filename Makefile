@@ -21,7 +21,8 @@ build: deps
 run: build
 	./$(BUILD)/kirimiya
 
-test: build
+# The browser build too, so that the browser tests play the page of these sources.
+test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 
 package: build
@@ -29,6 +30,11 @@ package: build
 
 bench: build
 	./$(BUILD)/bench/benchmarks
+
+# Serves build-web/site/ on 127.0.0.1 (PORT=8080 by default) for a browser.
+.PHONY: serve-web
+serve-web:
+	@scripts/serve-web $(PORT)
 
 # Runs every fuzz target for FUZZ_SECONDS seconds each (clang, ASan, UBSan).
 fuzz: deps

@@ -15,6 +15,7 @@
 #include "engine/scenario.h"
 #ifdef __EMSCRIPTEN__
 #include "frontend/web/web_driver.h"
+#include "frontend/web/web_script.h"
 #include "platform/application.h"
 #else
 #include "frontend/sdl/sdl_driver.h"
@@ -81,6 +82,14 @@ struct TWindowedGame {
 #ifdef __EMSCRIPTEN__
 
 int main() {
+    // The page's scripts play the game as a headless run does, on a data folder the
+    // hook makes for them.
+    kiri::offerScripts(kPageDataDir, [](kiri::THeadlessDriver& driver, kiri::TScriptRunner& runner,
+                                        const std::string& dataDir) {
+        return std::make_shared<kiri::THeadlessGame>(
+            driver, runner, kiri::TScenario{kiri::PageData, kiri::Pagemes}, dataDir,
+            storedPictures(), kiri::TCopy::Working);
+    });
     return kiri::runWeb(
         {[](const kiri::TWebServices& services) { return std::make_shared<TPageGame>(services); },
          kPageDataDir});

@@ -1,0 +1,107 @@
+// The browser build in Chromium, as a player meets it, and the script hook.
+//
+// usage: node browser_test.mjs play|walkthrough SITE_DIR
+//   play         the page loads and the logo shows; a click reaches the title;
+//                初めから types page 16; the story is clicked on to the hallway and
+//                saved in slot 1 through the menu and the slot dialog; the save is
+//                in the browser's storage, survives a reload of the page and loads
+//                from the title.
+//   walkthrough  the whole walkthrough (tests/walkthrough/walkthrough.script)
+//                plays through the script hook to its closing click; a script
+//                that saves leaves the player's saves alone; the game on the
+//                canvas goes on undisturbed.
+// Exits with 77 (skipped) when Chromium, puppeteer-core or the browser build is
+// missing, saying which.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import * as web from './web_page.mjs';
+
+const [mode, site] = process.argv.slice(2);
+if (!['play', 'walkthrough'].includes(mode) || !site) {
+    console.error('usage: node browser_test.mjs play|walkthrough SITE_DIR');
+    process.exit(2);
+}
+const missing = web.missingPiece(site);
+if (missing) {
+    console.log(`skipped: ${missing}`);
+    process.exit(web.SKIPPED);
+}
+
+const started = Date.now();
+function step(text) {
+    console.log(`- ${((Date.now() - started) / 1000).toFixed(1).padStart(5)} s  ${text}`);
+}
+
+async function play(browser, url) {
+    let page = await web.openGame(browser, url);
+    step('the logo shows');
+    await web.logoTime(page, 20);
+    await web.makeReferences(page);
+    step('a click on the picture reaches the title');
+    await web.skipToTitle(page);
+    step('初めから types page 16');
+    await web.startNewGame(page);
+    step('clicks on the message strip reach the hallway in free play');
+    await web.playToFreePlay(page);
+
+    step('the menu saves in slot 1');
+    await web.click(page, 'menu', web.systemMenu);
+    await web.click(page, 'menu', web.saveItem);
+    await web.waitFor(page, 'the slot dialog', 10, () => kiriProbe.box());
+    await web.click(page, 'box', web.slot1);
+    await page.keyboard.press('Enter');
+    await web.waitFor(page, 'save1.cnt in the browser\'s storage', 10, async () =>
+        (await kiriProbe.storedSaves()).includes('save1.cnt'));
+
+    step('after a reload, the title loads slot 1');
+    await page.reload();
+    await web.waitForFirstFrame(page);
+    await web.makeReferences(page);
+    await web.skipToTitle(page);
+    await web.click(page, 'main', web.places.resume);
+    await web.waitFor(page, 'the slot dialog', 10, () => kiriProbe.box());
+    await web.click(page, 'box', web.slot1);
+    await page.keyboard.press('Enter');
+    await web.waitForFrame(page, 'hall', 30, { only: web.places.aboveStrip });
+    return page;
+}
+
+async function walkthrough(browser, url) {
+    const page = await web.openGame(browser, url);
+    const script = readFileSync(join(web.sourceDir, 'tests', 'walkthrough', 'walkthrough.script'), 'utf8');
+    step('the walkthrough plays through the script hook');
+    const reply = await page.evaluate((s) => kiriProbe.playScript(s, []), script);
+    if (reply.output) console.log(reply.output.trimEnd());
+    if (reply.status !== 0) throw new Error(`the walkthrough failed (status ${reply.status}):\n${reply.errors}`);
+    console.log(`  played in ${(reply.ms / 1000).toFixed(2)} s`);
+    step("a script's save stays out of the player's saves");
+    const save = 'newgame\nadvance max 300000\nmenu save\nclickon SaveD.Label1\nanswer yes\nexpect file save/save1.cnt\n';
+    const saved = await page.evaluate((s) => kiriProbe.playScript(s, []), save);
+    if (saved.status !== 0) throw new Error(`the saving script failed:\n${saved.errors}`);
+    const playerSaves = await page.evaluate(() => FS.readdir('/data/save').filter((n) => n.endsWith('.cnt')));
+    if (playerSaves.length) throw new Error(`the player's save folder holds ${playerSaves.join(', ')}`);
+    step('the game on the canvas goes on: a click reaches its title');
+    await web.makeReferences(page);
+    await web.skipToTitle(page);
+    return page;
+}
+
+const server = await web.startServer(site);
+const browser = await web.openBrowser();
+let status = 0;
+try {
+    await (mode === 'play' ? play : walkthrough)(browser, server.url);
+    console.log(`web ${mode}: passed`);
+} catch (error) {
+    console.error(`web ${mode}: ${error.message}`);
+    const pages = await browser.pages();
+    const shot = `web-${mode}-failure.png`;
+    await pages[pages.length - 1].screenshot({ path: shot }).catch(() => {});
+    console.error(`the page as it was: ${join(process.cwd(), shot)}`);
+    if (web.pageLog.length) console.error(`what the page said:\n  ${web.pageLog.join('\n  ')}`);
+    status = 1;
+} finally {
+    await browser.close();
+    server.stop();
+}
+process.exit(status);
