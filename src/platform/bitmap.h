@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-#include <memory>
 
 #include "platform/font.h"
 #include "platform/types.h"
@@ -123,7 +123,9 @@ public:
     // Loads a BMP file (any common variant); errors as the platform reports them.
     void loadFromFile(const std::string& fileName);
 
-    std::uint8_t* scanLine(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
+    std::uint8_t* scanLine(int y) {
+        return pixels_.data() + static_cast<std::size_t>(y) * stride();
+    }
     const std::uint8_t* scanLine(int y) const {
         return pixels_.data() + static_cast<std::size_t>(y) * stride();
     }

@@ -148,8 +148,8 @@ void TEdit::paint(TPaintContext& ctx) const {
     const int lineHeight = textExtent(font_, "Ag").cy;
     const int y = area.top + std::max((area.height() - lineHeight) / 2, 0);
     const std::string_view before = std::string_view(text_).substr(0, caret_);
-    const std::string shown = composition_.empty() ? text_ : std::string(before) + composition_ +
-                                                                 text_.substr(caret_);
+    const std::string shown =
+        composition_.empty() ? text_ : std::string(before) + composition_ + text_.substr(caret_);
     drawTextClipped(ctx.target, textClip, area.left - scroll_, y, shown, font_, ctx.scratch);
     const int caretX = area.left - scroll_ + caretOffset();
     if (!composition_.empty()) {

@@ -42,7 +42,7 @@ TSize textExtent(const TFont& font, std::string_view utf8);
 // Draws text with its cell's top-left at (x, y), clipped to the bitmap. With
 // `opaque` the cell is first filled with `background`, as text output with a
 // solid brush does.
-void drawText(TBitmap& target, int x, int y, std::string_view utf8, const TFont& font,
-              bool opaque, TColor background);
+void drawText(TBitmap& target, int x, int y, std::string_view utf8, const TFont& font, bool opaque,
+              TColor background);
 
 }  // namespace kiri

@@ -11,9 +11,15 @@ using TColor = std::uint32_t;
 constexpr TColor rgb(unsigned r, unsigned g, unsigned b) {
     return static_cast<TColor>((b & 0xFFu) << 16 | (g & 0xFFu) << 8 | (r & 0xFFu));
 }
-constexpr unsigned redOf(TColor c) { return c & 0xFFu; }
-constexpr unsigned greenOf(TColor c) { return (c >> 8) & 0xFFu; }
-constexpr unsigned blueOf(TColor c) { return (c >> 16) & 0xFFu; }
+constexpr unsigned redOf(TColor c) {
+    return c & 0xFFu;
+}
+constexpr unsigned greenOf(TColor c) {
+    return (c >> 8) & 0xFFu;
+}
+constexpr unsigned blueOf(TColor c) {
+    return (c >> 16) & 0xFFu;
+}
 
 // What a pixel read off the edge of a bitmap returns. Its top byte is set, so it
 // can never equal a 24-bit colour, and a click outside a mask matches nothing.

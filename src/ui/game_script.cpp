@@ -61,9 +61,8 @@ void TGameScript::addTo(TScriptRunner& runner) {
         words.insert(words.end(), line.words.begin(), line.words.end());
         return words;
     };
-    for (const char* name :
-         {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile", "log", "hotspots",
-          "setting", "read"})
+    for (const char* name : {"page", "phase", "flag", "slot", "verb", "cursor", "file", "nofile",
+                             "log", "hotspots", "setting", "read"})
         runner.addCheck(name, [this, name, named](const TScriptLine& line) {
             return expect(named(name, line));
         });

@@ -151,10 +151,10 @@ TEST(SongPlan, InstrumentsWhatEachChannelStartsWithAndTheNotes) {
     EXPECT_EQ(plan.initial[9], (TInstrument{128, 0}));
     EXPECT_TRUE(songPlan(TBytes(10, 0)).instruments.empty());
     // The notes, by the instrument each channel holds when they sound.
-    EXPECT_EQ(songNotes(song), (std::map<TInstrument, std::set<TNote>>{
-                                   {{0, 0x49}, {{0x48, 0x50}}},
-                                   {{0, 0}, {{0x30, 0x40}}},
-                                   {{128, 0}, {{0x24, 0x60}}}}));
+    EXPECT_EQ(
+        songNotes(song),
+        (std::map<TInstrument, std::set<TNote>>{
+            {{0, 0x49}, {{0x48, 0x50}}}, {{0, 0}, {{0x30, 0x40}}}, {{128, 0}, {{0x24, 0x60}}}}));
 }
 
 }  // namespace

@@ -200,9 +200,8 @@ TEST(SdlDisplayScale, AWindowTakesTheLargestScaleThatFits) {
         int wanted, usableWidth, usableHeight, expected;
     };
     const TCase cases[] = {
-        {1, 1920, 1080, 1}, {2, 1920, 1080, 2}, {3, 1920, 1080, 2},
-        {2, 1280, 1000, 2}, {2, 1279, 1000, 1}, {2, 800, 600, 1},
-        {0, 800, 600, 1},
+        {1, 1920, 1080, 1}, {2, 1920, 1080, 2}, {3, 1920, 1080, 2}, {2, 1280, 1000, 2},
+        {2, 1279, 1000, 1}, {2, 800, 600, 1},   {0, 800, 600, 1},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(fittingScale(c.wanted, 640, 500, c.usableWidth, c.usableHeight), c.expected)

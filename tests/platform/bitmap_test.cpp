@@ -80,7 +80,8 @@ TEST(Bitmap, LoadsAFileAndRefusesAFolderOrAMissingFile) {
     picture.canvas().setPixel(2, 1, 0x123456);
     const std::vector<std::uint8_t> bytes = encodeBmp24(picture);
     std::ofstream(dir / "p.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 
     TBitmap target(5, 5);
     target.loadFromFile((dir / "p.bmp").string());

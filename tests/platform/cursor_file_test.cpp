@@ -31,7 +31,10 @@ TEST(CursorFile, StepsBecomeFramesWhoseDurationsKeepTheFilesTiming) {
     };
     const TCase cases[] = {
         {"one step a picture", {{0, 1}, {1, 1}, {2, 1}}, {0, 1, 2}, {17, 16, 17}},
-        {"steps of one picture in a row are one frame", {{0, 3}, {0, 3}, {1, 6}}, {0, 1}, {100, 100}},
+        {"steps of one picture in a row are one frame",
+         {{0, 3}, {0, 3}, {1, 6}},
+         {0, 1},
+         {100, 100}},
         {"the cycle wraps into the first picture", {{0, 10}, {1, 5}, {0, 20}}, {0, 1}, {500, 83}},
         {"one picture only does not animate", {{1, 6}, {1, 6}}, {1}, {0}},
     };
@@ -76,8 +79,8 @@ TEST(CursorFile, ColoursAndTransparencyCarryOver) {
 }
 
 TEST(CursorFile, AFileThatCannotBeReadGivesANullHandle) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("cursor_file_test_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("cursor_file_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     EXPECT_EQ(loadCursorFromFile((dir / "missing.ani").string()), nullptr);
     const auto path = (dir / "left.ani").string();

@@ -27,13 +27,11 @@ TEST(RecordingDesktop, SwitchesOnlyToListedModesAndRecordsEveryCallInOrder) {
     desktop.setDesktopIconPosition(7, {1, 1});
     EXPECT_EQ(desktop.icons, (std::vector<TPoint>{{5, 6}, {30, 40}}));
 
-    EXPECT_EQ(desktop.calls,
-              (std::vector<std::string>{"currentMode", "enumMode 2", "enumMode 3",
-                                        "changeMode 800x600x16", "changeMode 640x480x16",
-                                        "setTaskbarVisible 0", "desktopIconCount",
-                                        "desktopIconPosition 1", "setDesktopIconPosition 0 5,6",
-                                        "desktopIconPosition 7",
-                                        "setDesktopIconPosition 7 1,1"}));
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{
+                                 "currentMode", "enumMode 2", "enumMode 3", "changeMode 800x600x16",
+                                 "changeMode 640x480x16", "setTaskbarVisible 0", "desktopIconCount",
+                                 "desktopIconPosition 1", "setDesktopIconPosition 0 5,6",
+                                 "desktopIconPosition 7", "setDesktopIconPosition 7 1,1"}));
 }
 
 }  // namespace

@@ -35,15 +35,15 @@ TEST(TextEncoding, RoundTripsTheGamesStrings) {
 
 TEST(TextEncoding, BadInputIsAnErrorNotACrash) {
     const std::string badCp932[] = {
-        "\x82",          // lead byte with nothing after it
-        "abc\x98",       // truncated at the end
-        "\x82\x20",      // a lead byte followed by a byte that cannot trail
+        "\x82",      // lead byte with nothing after it
+        "abc\x98",   // truncated at the end
+        "\x82\x20",  // a lead byte followed by a byte that cannot trail
     };
     for (const auto& s : badCp932) EXPECT_THROW(cp932ToUtf8(s), EPlatformError);
     const std::string badUtf8[] = {
-        "\xe3\x81",        // truncated sequence
-        "\xff",            // never valid
-        "\xf0\x9f\x98\x80" // an emoji: CP932 has no code for it
+        "\xe3\x81",         // truncated sequence
+        "\xff",             // never valid
+        "\xf0\x9f\x98\x80"  // an emoji: CP932 has no code for it
     };
     for (const auto& s : badUtf8) EXPECT_THROW(utf8ToCp932(s), EPlatformError);
 }

@@ -1,7 +1,5 @@
 #include "ani/ani_writer.h"
 
-#include "platform/ani_cursor.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/ani_cursor.h"
 
 namespace kiri::ani {
 namespace {

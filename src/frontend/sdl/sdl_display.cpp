@@ -91,8 +91,7 @@ int desktopScale() {
     return std::max(1, static_cast<int>(std::lround(scale)));
 }
 
-int fittingScale(int wanted, int frameWidth, int frameHeight, int usableWidth,
-                 int usableHeight) {
+int fittingScale(int wanted, int frameWidth, int frameHeight, int usableWidth, int usableHeight) {
     int scale = std::max(wanted, 1);
     while (scale > 1 && (frameWidth * scale > usableWidth || frameHeight * scale > usableHeight))
         --scale;

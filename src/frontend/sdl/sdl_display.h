@@ -54,7 +54,6 @@ int desktopScale();
 // The scale a window of frameWidth × frameHeight game pixels takes on a display
 // with usableWidth × usableHeight free pixels: `wanted`, or less while the window
 // would not fit, never below 1.
-int fittingScale(int wanted, int frameWidth, int frameHeight, int usableWidth,
-                 int usableHeight);
+int fittingScale(int wanted, int frameWidth, int frameHeight, int usableWidth, int usableHeight);
 
 }  // namespace kiri

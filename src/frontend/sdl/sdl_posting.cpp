@@ -5,7 +5,8 @@
 
 namespace kiri {
 
-TSdlPoster::TSdlPoster() : type_(SDL_RegisterEvents(1)), alive_(std::make_shared<std::atomic<bool>>(true)) {
+TSdlPoster::TSdlPoster()
+    : type_(SDL_RegisterEvents(1)), alive_(std::make_shared<std::atomic<bool>>(true)) {
     if (type_ == static_cast<Uint32>(-1)) throw std::runtime_error("no SDL event type is left");
 }
 
@@ -16,13 +17,15 @@ TSdlPoster::~TSdlPoster() {
 }
 
 TPostFn TSdlPoster::poster() const {
-    return [type = type_, alive = std::weak_ptr<std::atomic<bool>>(alive_)](std::function<void()> work) {
+    return [type = type_,
+            alive = std::weak_ptr<std::atomic<bool>>(alive_)](std::function<void()> work) {
         const auto living = alive.lock();
         if (!living || !*living) return;
         SDL_Event event{};
         event.type = type;
         event.user.data1 = new std::function<void()>(std::move(work));
-        if (SDL_PushEvent(&event) != 1) delete static_cast<std::function<void()>*>(event.user.data1);
+        if (SDL_PushEvent(&event) != 1)
+            delete static_cast<std::function<void()>*>(event.user.data1);
     };
 }
 
@@ -47,13 +50,13 @@ void TGameThreadMusic::setEndHandler(TEndHandler handler) {
         backend_.setEndHandler({});
         return;
     }
-    backend_.setEndHandler([post = post_, weak = std::weak_ptr<TState>(state_),
-                            generation](std::uint64_t run) {
-        post([weak, generation, run] {
-            const auto state = weak.lock();
-            if (state && state->generation == generation && state->handler) state->handler(run);
+    backend_.setEndHandler(
+        [post = post_, weak = std::weak_ptr<TState>(state_), generation](std::uint64_t run) {
+            post([weak, generation, run] {
+                const auto state = weak.lock();
+                if (state && state->generation == generation && state->handler) state->handler(run);
+            });
         });
-    });
 }
 
 }  // namespace kiri
