@@ -49,7 +49,8 @@ TBitmap differencePicture(const TBitmap& frame, const TBitmap& reference) {
 }
 
 std::optional<std::string> checkReferenceFrame(const TBitmap& frame, const std::string& name,
-                                               const TReferenceFrames& where) {
+                                               const TReferenceFrames& where,
+                                               std::size_t tolerance) {
     const fs::path reference = where.referenceDir / name;
     if (where.rewrite) {
         writePng(reference, frame, TPngPacking::Smallest);
@@ -89,6 +90,7 @@ std::optional<std::string> checkReferenceFrame(const TBitmap& frame, const std::
                 box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                        std::max(box.bottom, y + 1)};
             }
+        if (count <= tolerance) return std::nullopt;
         const fs::path diff = stem.string() + ".diff.png";
         writePng(diff, differencePicture(frame, *expected));
         found = "the frame differs from " + reference.string() + " in " + std::to_string(count) +

@@ -21,11 +21,13 @@ struct TReferenceFrames {
     bool rewrite = false;
 };
 
-// Nothing when `frame` equals the reference `name` (or, when rewriting, once the
-// reference is written); otherwise what differs, after writing the frame as
-// NAME.actual.png and the differences as NAME.diff.png into the output folder.
+// Nothing when `frame` equals the reference `name` in all but at most `tolerance`
+// pixels (or, when rewriting, once the reference is written); otherwise what
+// differs, after writing the frame as NAME.actual.png and the differences as
+// NAME.diff.png into the output folder.
 std::optional<std::string> checkReferenceFrame(const TBitmap& frame, const std::string& name,
-                                               const TReferenceFrames& where);
+                                               const TReferenceFrames& where,
+                                               std::size_t tolerance = 0);
 
 // A picture of the differences: the frame dimmed to grey where it matches the
 // reference, magenta where it does not (both of one size).

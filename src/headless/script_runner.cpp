@@ -374,9 +374,21 @@ void TScriptRunner::addBuiltIns() {
         // A frame is compared once, at this line: as a check that `until` repeats,
         // each miss would write its pictures again.
         if (l.words[0] == "frame") {
-            needWords(l, 2, 3, "expect frame FILE [FORM]");
-            if (const auto failure =
-                    checkReferenceFrame(d.frame(formNamed(d, l, 2)), l.words[1], frames_))
+            // `within N`: at most N pixels may differ, for frames composed by
+            // another build of the fonts' rasteriser.
+            TScriptLine frame = l;
+            std::size_t tolerance = 0;
+            const std::size_t n = frame.words.size();
+            if (n >= 4 && frame.words[n - 2] == "within") {
+                const int within = parseInt(frame.words[n - 1], "within");
+                if (within < 0)
+                    throw EScriptError("within takes a count of pixels: " + frame.words[n - 1]);
+                tolerance = static_cast<std::size_t>(within);
+                frame.words.resize(n - 2);
+            }
+            needWords(frame, 2, 3, "expect frame FILE [FORM] [within N]");
+            if (const auto failure = checkReferenceFrame(d.frame(formNamed(d, frame, 2)),
+                                                         frame.words[1], frames_, tolerance))
                 throw EScriptError("expectation failed: " + *failure);
             return;
         }

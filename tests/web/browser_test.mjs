@@ -9,7 +9,10 @@
 //   walkthrough  the whole walkthrough (tests/walkthrough/walkthrough.script)
 //                plays through the script hook to its closing click; a script
 //                that saves leaves the player's saves alone; the game on the
-//                canvas goes on undisturbed.
+//                canvas goes on undisturbed; the page composes the title and the
+//                hallway's typed text under its open menus as the desktop does
+//                (the desktop's reference frames: the title to the pixel, the
+//                hallway within 16 pixels, its FreeType being another version).
 // Exits with 77 (skipped) when Chromium, puppeteer-core or the browser build is
 // missing, saying which.
 import { readFileSync } from 'node:fs';
@@ -66,6 +69,20 @@ async function play(browser, url) {
     return page;
 }
 
+// The first lines of tests/headless/reference_frames.script, against the desktop's
+// references copied into the page's file system.
+const desktopFrames = `
+skip
+expect frame /tmp/desktop-frames/title.png
+newgame
+advance max 300000
+expect page 37
+key alt+c
+key up
+key right
+expect frame /tmp/desktop-frames/hallway_menu.png within 16
+`;
+
 async function walkthrough(browser, url) {
     const page = await web.openGame(browser, url);
     const script = readFileSync(join(web.sourceDir, 'tests', 'walkthrough', 'walkthrough.script'), 'utf8');
@@ -80,6 +97,17 @@ async function walkthrough(browser, url) {
     if (saved.status !== 0) throw new Error(`the saving script failed:\n${saved.errors}`);
     const playerSaves = await page.evaluate(() => FS.readdir('/data/save').filter((n) => n.endsWith('.cnt')));
     if (playerSaves.length) throw new Error(`the player's save folder holds ${playerSaves.join(', ')}`);
+    step("the page's frames are the desktop's: the title, the hallway's text and menus");
+    const frames = {};
+    for (const name of ['title', 'hallway_menu'])
+        frames[name] = readFileSync(join(web.sourceDir, 'tests', 'headless', 'frames', `${name}.png`)).toString('base64');
+    const same = await page.evaluate((pngs, s) => {
+        FS.mkdirTree('/tmp/desktop-frames');
+        for (const [name, png] of Object.entries(pngs))
+            FS.writeFile(`/tmp/desktop-frames/${name}.png`, Uint8Array.from(atob(png), (c) => c.charCodeAt(0)));
+        return kiriProbe.playScript(s, []);
+    }, frames, desktopFrames);
+    if (same.status !== 0) throw new Error(`the page's frames are not the desktop's:\n${same.errors}`);
     step('the game on the canvas goes on: a click reaches its title');
     await web.makeReferences(page);
     await web.skipToTitle(page);
