@@ -109,7 +109,9 @@ std::optional<std::uint64_t> TWebMusicBackend::stop() {
     return run;
 }
 
-void TWebMusicBackend::setVolume(int percent) { kiri_audio_song_volume(percent); }
+void TWebMusicBackend::setVolume(int percent) {
+    kiri_audio_song_volume(percent);
+}
 
 void TWebMusicBackend::songEnded(std::uint64_t run) {
     // A run stopped or closed since the page saw its end is not reported: the
@@ -135,7 +137,9 @@ void TWebSoundPlayer::playSoundAsync(const std::string& fileName) {
                           bytes ? 1 : 0);
 }
 
-void TWebSoundPlayer::setVolume(int percent) { kiri_audio_sound_volume(percent); }
+void TWebSoundPlayer::setVolume(int percent) {
+    kiri_audio_sound_volume(percent);
+}
 
 }  // namespace kiri
 
