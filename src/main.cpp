@@ -15,6 +15,7 @@
 #include "engine/scenario.h"
 #ifdef __EMSCRIPTEN__
 #include "frontend/web/web_driver.h"
+#include "frontend/web/web_page.h"
 #include "frontend/web/web_script.h"
 #include "platform/application.h"
 #else
@@ -26,6 +27,7 @@
 #include "ui/data_folder.h"
 #include "ui/game.h"
 #include "ui/headless_game.h"
+#include "ui/screenshot.h"
 #include "ui/settings_storage.h"
 
 namespace {
@@ -40,20 +42,35 @@ kiri::TStoredPictures storedPictures() {
 
 #ifdef __EMSCRIPTEN__
 
-// The game in the page, on the files the page put into its file system.
+// The game in the page, on the files the page put into its file system. The
+// settings folder is the page's second folder in the browser's storage, beside
+// the saves (web/page.js keeps both there).
 constexpr const char* kPageDataDir = "/data/";
+constexpr const char* kPageSettingsDir = "/config/";
+
+// Screenshots in the browser: the page downloads them.
+class TPageScreenshots final : public kiri::TScreenshotSink {
+public:
+    std::string keep(std::span<const std::uint8_t> png, const std::string& fileName) override {
+        kiri_download(fileName.c_str(), png.data(), static_cast<int>(png.size()));
+        return fileName;
+    }
+};
 
 struct TPageGame {
     explicit TPageGame(const kiri::TWebServices& services)
         : game(services.app, story, services.music, services.sounds, services.dataDir,
-               storedPictures(), kiri::TDesktopServices{services.display, services.display}) {
+               storedPictures(), kiri::TDesktopServices{services.display, services.display},
+               kiri::TCopy::Working, &settings) {
         // Leaving the browser's full screen (Esc) is the menu's way back to the window.
         services.display.onLeftByBrowser = [&app = services.app, this] {
             app.chooseMenuItem(game.mainscreen.WindowW1);
         };
+        game.mainscreen.comforts.setScreenshotSink(std::make_unique<TPageScreenshots>());
     }
 
     const kiri::TScenario story{kiri::PageData, kiri::Pagemes};
+    kiri::TSettingsFolder settings{kPageSettingsDir};
     kiri::TGame game;
 };
 

@@ -310,6 +310,9 @@
     // Effects.
 
     let effectsOutput = null; // the node the effects leave through
+    // The player's volumes, 0 to 1: the gains of the effects and of the songs.
+    const volumes = { song: 1, sound: 1 };
+    const gainOf = (percent) => Math.min(Math.max(Number(percent) || 0, 0), 100) / 100;
     let current = null; // { source } of the sound playing
     let pendingDecode = 0; // the request a slow decode still belongs to
     let chimeBuffer = null;
@@ -334,6 +337,7 @@
         source.buffer = buffer;
         if (!effectsOutput) {
             effectsOutput = context.createGain();
+            effectsOutput.gain.value = volumes.sound;
             effectsOutput.connect(context.destination);
         }
         source.connect(effectsOutput);
@@ -535,6 +539,7 @@
         fetchFont();
         (music.mode === 'worklet' ? startWorklet() : startOnPage()).then((engine) => {
             music.output = context.createGain();
+            music.output.gain.value = volumes.song;
             engine.node.connect(music.output);
             music.output.connect(context.destination);
             music.engine = engine;
@@ -635,6 +640,15 @@
         closeSong,
         playSong,
         stopSong,
+        // The volumes, in percent; they hold for what plays now and later.
+        setSongVolume(percent) {
+            volumes.song = gainOf(percent);
+            if (music.output) music.output.gain.value = volumes.song;
+        },
+        setSoundVolume(percent) {
+            volumes.sound = gainOf(percent);
+            if (effectsOutput) effectsOutput.gain.value = volumes.sound;
+        },
         // Called with the run that reached its end by itself.
         onSongEnd: null,
         // What the tests look at.
@@ -645,6 +659,7 @@
                 fontLoaded: music.fontLoaded,
                 musicOutput: music.output,
                 effectsOutput,
+                volumes: { ...volumes },
                 songActive: music.active,
                 soundPlaying: soundPlaying(),
             };

@@ -175,4 +175,18 @@ mergeInto(LibraryManager.library, {
   kiri_first_frame: function () {
     if (Module.onFirstFrame) Module.onFirstFrame();
   },
+
+  // A file the game hands the player (a screenshot): the browser downloads it.
+  kiri_download: function (name, data, size) {
+    var blob = new Blob([HEAPU8.slice(data, data + size)], { type: 'application/octet-stream' });
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // Long enough for the browser to have read it.
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  },
 });

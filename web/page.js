@@ -1,5 +1,5 @@
 // The page around the game: it loads the game's files with a progress bar, keeps
-// the saves in the browser's storage (IndexedDB) and lets the player download a
+// the saves and the player's settings in the browser's storage (IndexedDB) and lets the player download a
 // save file or load one from disk, so saves move between the desktop and the
 // browser. The game itself is kirimiya.js and kirimiya.wasm; web/driver.js is
 // its side of the page.
@@ -13,6 +13,9 @@
 var Module = (function () {
   var DATA_DIR = '/data';
   var SAVE_DIR = DATA_DIR + '/save';
+  // The player's settings and read pages (settings.ini, read-pages.dat), kept
+  // in IndexedDB as the saves are.
+  var CONFIG_DIR = '/config';
   var FONT_DIR = '/fonts';
   var SAVE_NAMES = /^(save[1-3]|savesys)\.cnt$/;
 
@@ -126,8 +129,8 @@ var Module = (function () {
   var syncing = false;
   var syncAgain = false;
 
-  // The saves go to IndexedDB as soon as the game has written them, in one
-  // transaction per round.
+  // The saves and the settings go to IndexedDB as soon as the game has written
+  // them, in one transaction per round.
   function syncSaves() {
     if (syncing) {
       syncAgain = true;
@@ -144,11 +147,14 @@ var Module = (function () {
     });
   }
 
-  // The game writes a save in full beside the old one, then renames it into
-  // place: every change to the save folder ends in a rename, an unlink or the
-  // close of a file written there.
+  // The game writes a save or its settings in full beside the old file, then
+  // renames it into place: every change to the two folders ends in a rename, an
+  // unlink or the close of a file written there.
   function watchSaveFolder() {
-    var inSaves = function (path) { return typeof path === 'string' && path.indexOf(SAVE_DIR + '/') === 0; };
+    var inSaves = function (path) {
+      return typeof path === 'string' &&
+        (path.indexOf(SAVE_DIR + '/') === 0 || path.indexOf(CONFIG_DIR + '/') === 0);
+    };
     var later = null;
     var touched = function (path) {
       if (!inSaves(path) || later) return;
@@ -258,10 +264,12 @@ var Module = (function () {
       addRunDependency('kiri-files');
       FS.mkdirTree(SAVE_DIR);
       FS.mkdirTree(FONT_DIR);
+      FS.mkdirTree(CONFIG_DIR);
       FS.mount(IDBFS, {}, SAVE_DIR);
+      FS.mount(IDBFS, {}, CONFIG_DIR);
       var saves = new Promise(function (resolve) {
         FS.syncfs(true, function (error) {
-          if (error) console.error('the saves could not be read', error);
+          if (error) console.error('the saves or the settings could not be read', error);
           resolve();
         });
       });

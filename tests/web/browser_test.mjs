@@ -5,7 +5,9 @@
 //                初めから types page 16; the story is clicked on to the hallway and
 //                saved in slot 1 through the menu and the slot dialog; the save is
 //                in the browser's storage, survives a reload of the page and loads
-//                from the title.
+//                from the title. On the way F12 downloads a screenshot, the wheel
+//                over the scene opens the text log, and the read pages the game
+//                keeps beside the settings survive the reload.
 //   walkthrough  the whole walkthrough (tests/walkthrough/walkthrough.script)
 //                plays through the script hook to its closing click; a script
 //                that saves leaves the player's saves alone; the game on the
@@ -15,7 +17,8 @@
 //                hallway within 16 pixels, its FreeType being another version).
 // Exits with 77 (skipped) when Chromium, puppeteer-core or the browser build is
 // missing, saying which.
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import * as web from './web_page.mjs';
 
@@ -47,6 +50,27 @@ async function play(browser, url) {
     step('clicks on the message strip reach the hallway in free play');
     await web.playToFreePlay(page);
 
+    step('F12 downloads a screenshot');
+    const downloads = mkdtempSync(join(tmpdir(), 'kiri-downloads-'));
+    try {
+        const cdp = await browser.target().createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        await page.keyboard.press('F12');
+        const shot = await web.poll('a downloaded screenshot', 10, () => readdirSync(downloads).find(
+            (n) => /^kirimiya_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.png$/.test(n)));
+        const png = readFileSync(join(downloads, shot));
+        if (png.subarray(1, 4).toString() !== 'PNG') throw new Error(`${shot} is not a PNG file`);
+    } finally {
+        rmSync(downloads, { recursive: true, force: true });
+    }
+
+    step('the wheel turned up over the scene opens the text log');
+    await web.wheel(page, 'main', web.places.picture, -100);
+    await web.waitFor(page, 'the text log over the scene', 10,
+        (r) => kiriProbe.differences('hall', r).count > 5000, web.places.aboveStrip);
+    await page.keyboard.press('Escape');
+    await web.waitForFrame(page, 'hall', 10, { only: web.places.aboveStrip });
+
     step('the menu saves in slot 1');
     await web.click(page, 'menu', web.systemMenu);
     await web.click(page, 'menu', web.saveItem);
@@ -66,6 +90,9 @@ async function play(browser, url) {
     await web.click(page, 'box', web.slot1);
     await page.keyboard.press('Enter');
     await web.waitForFrame(page, 'hall', 30, { only: web.places.aboveStrip });
+    step('the read pages kept in the browser\'s storage survived the reload');
+    const kept = await page.evaluate(() => FS.readdir('/config'));
+    if (!kept.includes('read-pages.dat')) throw new Error(`the settings folder holds only ${kept.join(', ')}`);
     return page;
 }
 

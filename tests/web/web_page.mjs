@@ -195,6 +195,17 @@ export async function waitFor(page, what, seconds, probe, ...args) {
     }
 }
 
+// Polls `probe` (a function here, in node) as waitFor does.
+export async function poll(what, seconds, probe) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+        const value = probe();
+        if (value) return value;
+        if (Date.now() > until) throw new Error(`${what}: not within ${seconds} s`);
+        await sleep(50);
+    }
+}
+
 // What the page said on its console and the errors it threw, for a report.
 export const pageLog = [];
 
@@ -220,6 +231,19 @@ export async function waitForFirstFrame(page) {
 // below the menu bar), 'menu' (frame coordinates of the main window) or 'box'
 // (the slot dialog's client coordinates).
 export async function click(page, which, [x, y]) {
+    const at = await pagePoint(page, which, [x, y]);
+    await page.mouse.click(at[0], at[1]);
+}
+
+// The wheel turned by deltaY (as a browser's wheel event counts: positive
+// towards the player) with the pointer at (x, y) of a window, as for click.
+export async function wheel(page, which, [x, y], deltaY) {
+    const at = await pagePoint(page, which, [x, y]);
+    await page.mouse.move(at[0], at[1]);
+    await page.mouse.wheel({ deltaY });
+}
+
+async function pagePoint(page, which, [x, y]) {
     const at = await page.evaluate(
         (which, x, y) => {
             const c = which === 'box' ? kiriProbe.box() : kiriProbe.main();
@@ -233,7 +257,7 @@ export async function click(page, which, [x, y]) {
         y,
     );
     if (!at) throw new Error(`no ${which} window to click on`);
-    await page.mouse.click(at[0], at[1]);
+    return at;
 }
 
 // Whether the main canvas shows reference `name`: at most `tolerance` pixels

@@ -40,6 +40,12 @@ EM_JS(void, kiri_audio_play_sound, (const std::uint8_t* data, std::size_t size, 
 EM_JS(void, kiri_audio_stop_sound, (), {
     if (globalThis.KiriAudio) KiriAudio.stopSound();
 });
+EM_JS(void, kiri_audio_song_volume, (int percent), {
+    if (globalThis.KiriAudio) KiriAudio.setSongVolume(percent);
+});
+EM_JS(void, kiri_audio_sound_volume, (int percent), {
+    if (globalThis.KiriAudio) KiriAudio.setSoundVolume(percent);
+});
 // clang-format on
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& fileName) {
@@ -103,6 +109,10 @@ std::optional<std::uint64_t> TWebMusicBackend::stop() {
     return run;
 }
 
+void TWebMusicBackend::setVolume(int percent) {
+    kiri_audio_song_volume(percent);
+}
+
 void TWebMusicBackend::songEnded(std::uint64_t run) {
     // A run stopped or closed since the page saw its end is not reported: the
     // stop has already told of its end.
@@ -125,6 +135,10 @@ void TWebSoundPlayer::playSoundAsync(const std::string& fileName) {
     const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(fileName);
     kiri_audio_play_sound(bytes ? bytes->data() : nullptr, bytes ? bytes->size() : 0,
                           bytes ? 1 : 0);
+}
+
+void TWebSoundPlayer::setVolume(int percent) {
+    kiri_audio_sound_volume(percent);
 }
 
 }  // namespace kiri

@@ -41,6 +41,7 @@ public:
     std::optional<std::uint64_t> play() override;
     std::optional<std::uint64_t> stop() override;
     bool playing() const override { return running_.has_value(); }
+    void setVolume(int percent) override;
 
     // The page says run has reached the end of its song by itself.
     void songEnded(std::uint64_t run);
@@ -64,6 +65,7 @@ private:
 class TWebSoundPlayer final : public TSoundPlayer {
 public:
     void playSoundAsync(const std::string& fileName) override;
+    void setVolume(int percent) override;
 };
 
 }  // namespace kiri

@@ -37,6 +37,10 @@ EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* e, void* driver) {
     return static_cast<TWebDriver*>(driver)->mouse(eventType, *e);
 }
 
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* driver) {
+    return static_cast<TWebDriver*>(driver)->wheel(*e);
+}
+
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void* driver) {
     return static_cast<TWebDriver*>(driver)->key(eventType, *e);
 }
@@ -82,6 +86,9 @@ void TWebDriver::start() {
     emscripten_set_mousedown_callback(window, this, true, onMouse);
     emscripten_set_mouseup_callback(window, this, true, onMouse);
     emscripten_set_mousemove_callback(window, this, true, onMouse);
+    // The wheel on the stage, not the window: Chromium makes a window's wheel
+    // listeners passive, and then the page would scroll as well.
+    emscripten_set_wheel_callback("#kiri-stage", this, true, onWheel);
     emscripten_set_keydown_callback(window, this, true, onKey);
     emscripten_set_keyup_callback(window, this, true, onKey);
     emscripten_set_resize_callback(window, this, false, onResize);
@@ -117,6 +124,12 @@ void TWebDriver::deliver(TInputEvent event) {
 
 bool TWebDriver::mouse(int eventType, const EmscriptenMouseEvent& e) {
     const bool mine = input_.mouse(eventType, e);
+    if (mine) round();
+    return mine;
+}
+
+bool TWebDriver::wheel(const EmscriptenWheelEvent& e) {
+    const bool mine = input_.wheel(e);
     if (mine) round();
     return mine;
 }

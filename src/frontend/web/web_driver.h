@@ -57,6 +57,7 @@ public:
     // whether they were the game's.
     bool mouse(int eventType, const EmscriptenMouseEvent& e);
     bool key(int eventType, const EmscriptenKeyboardEvent& e);
+    bool wheel(const EmscriptenWheelEvent& e);
     void text(const std::string& utf8);
     void compose(const std::string& utf8);
     // The close button of a box's caption bar.

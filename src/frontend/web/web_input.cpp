@@ -53,12 +53,24 @@ bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// Keys that stay the browser's: reload, full screen, the developer tools, and its
-// shortcuts.
+// Keys that stay the browser's: its shortcuts. F5, F11 and F12 are the game's
+// (quick save, full screen, screenshot): the page takes them from the browser.
 bool browsersKey(const EmscriptenKeyboardEvent& e) {
     const std::string_view code = e.code;
-    return code == "F5" || code == "F11" || code == "F12" || e.metaKey ||
-           (e.ctrlKey && !e.altKey && code != "ControlLeft" && code != "ControlRight");
+    return e.metaKey || (e.ctrlKey && !e.altKey && code != "ControlLeft" && code != "ControlRight");
+}
+
+// How far a browser's wheel event turns, in notches, by its delta mode: pixels
+// (about 100 a notch in Chromium and Firefox), lines (3 a notch) or pages.
+double notchesOf(double delta, unsigned long mode) {
+    switch (mode) {
+        case DOM_DELTA_LINE:
+            return delta / 3;
+        case DOM_DELTA_PAGE:
+            return delta;
+        default:
+            return delta / 100;
+    }
 }
 
 TShiftState shiftOf(bool shift, bool ctrl, bool alt) {
@@ -155,6 +167,24 @@ bool TWebInput::mouse(int eventType, const EmscriptenMouseEvent& e) {
                            *button, shift);
     }
     event.time = timeOf(e.timestamp);
+    deliver_(std::move(event));
+    return true;
+}
+
+bool TWebInput::wheel(const EmscriptenWheelEvent& e) {
+    const EmscriptenMouseEvent& m = e.mouse;
+    TWebCanvas* canvas = canvasAt_(m.clientX, m.clientY);
+    if (canvas == nullptr) return false;
+    // The browser's delta grows towards the player; the toolkit's notches away.
+    wheelRest_ -= notchesOf(e.deltaY, e.deltaMode);
+    const int notches = static_cast<int>(wheelRest_);
+    if (notches == 0) return true;
+    wheelRest_ -= notches;
+    TForm& form = canvas->form();
+    const TPoint at = canvas->toFrame(m.clientX, m.clientY);
+    TInputEvent event =
+        wheelEvent(form, at.x, at.y, notches, shiftOf(m.shiftKey, m.ctrlKey, m.altKey));
+    event.time = timeOf(m.timestamp);
     deliver_(std::move(event));
     return true;
 }

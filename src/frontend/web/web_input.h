@@ -4,9 +4,12 @@
 //   topmost box over the page first); while a button is held they go to the
 //   window where it was pressed, wherever the pointer is, as a window system
 //   does. A press on a window that is not the active one activates it first.
+// - The wheel turns whole notches over the window under the pointer; a
+//   touchpad's small turns add up to them. The page does not scroll.
 // - Keys become the virtual keys the game's handlers know, with Shift, Ctrl and
-//   Alt, and go to the active window. Keys the browser keeps for itself (F5, F11,
-//   F12, shortcuts with Ctrl or Meta) stay the browser's.
+//   Alt, and go to the active window. The game's own keys (F5 quick save, F9,
+//   F11 full screen, F12 screenshot, Tab) are the game's, not the browser's;
+//   shortcuts with Ctrl or Meta stay the browser's.
 // - While an edit box has the focus a hidden text field of the page sits over it
 //   and has the keyboard: what it takes (letters, and the text an input method
 //   commits) goes to the box as typed text, and the method's composition shows in
@@ -26,6 +29,7 @@
 
 struct EmscriptenMouseEvent;
 struct EmscriptenKeyboardEvent;
+struct EmscriptenWheelEvent;
 
 namespace kiri {
 
@@ -54,6 +58,7 @@ public:
     // browser is to do nothing more with it.
     bool mouse(int eventType, const EmscriptenMouseEvent& e);
     bool key(int eventType, const EmscriptenKeyboardEvent& e);
+    bool wheel(const EmscriptenWheelEvent& e);
     // From the hidden text field.
     void text(const std::string& utf8);
     void compose(const std::string& utf8);
@@ -72,6 +77,8 @@ private:
     // The window where the buttons held were pressed, and which are held.
     const TForm* captureForm_ = nullptr;
     unsigned buttonsHeld_ = 0;
+    // Notches turned by less than a whole one so far, positive away from the player.
+    double wheelRest_ = 0;
     // Compared only: the box may be gone by the time the focus is looked at again.
     const TControl* textTarget_ = nullptr;
     double textArea_[4] = {0, 0, 0, 0};

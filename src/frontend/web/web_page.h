@@ -64,4 +64,6 @@ void kiri_full_screen(int on);
 int kiri_full_screen_now();
 // Tells the page that the first frame is on screen.
 void kiri_first_frame();
+// The browser downloads `size` bytes as a file named `name` (UTF-8).
+void kiri_download(const char* name, const std::uint8_t* data, int size);
 }
