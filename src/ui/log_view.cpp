@@ -21,15 +21,16 @@ bool isLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-// The frame under the log shows through, darker: at half its brightness, and at a
-// quarter inside the box, so the text reads on any scene.
+// The frame around the log shows through at half its brightness; the box itself is
+// black, so its text reads on any scene and the strip's own text under it does not
+// show through as a second line.
 void darken(TBitmap& target, const TRect& clip, const TRect& box) {
     for (int y = clip.top; y < clip.bottom; ++y) {
         std::uint8_t* row = target.scanLine(y);
         for (int x = clip.left; x < clip.right; ++x) {
-            const int shift = box.contains(x, y) ? 2 : 1;
+            const bool inside = box.contains(x, y);
             for (int i = 0; i < 3; ++i)
-                row[x * 3 + i] = static_cast<std::uint8_t>(row[x * 3 + i] >> shift);
+                row[x * 3 + i] = inside ? 0 : static_cast<std::uint8_t>(row[x * 3 + i] >> 1);
         }
     }
 }
