@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -292,6 +293,36 @@ void TCanvas::textOut(int x, int y, std::string_view utf8) {
 
 TSize TCanvas::textExtent(std::string_view utf8) const {
     return kiri::textExtent(font, utf8);
+}
+
+TRect changedRect(const TBitmap& frame, const TBitmap& last) {
+    const int h = frame.height();
+    const std::size_t stride = frame.stride();
+    int top = 0;
+    while (top < h && std::memcmp(frame.scanLine(top), last.scanLine(top), stride) == 0) ++top;
+    if (top == h) return {};
+    int bottom = h;
+    while (std::memcmp(frame.scanLine(bottom - 1), last.scanLine(bottom - 1), stride) == 0)
+        --bottom;
+    int left = frame.width();
+    int right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* a = frame.scanLine(y);
+        const std::uint8_t* b = last.scanLine(y);
+        for (int x = 0; x < left; ++x) {
+            if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = frame.width() - 1; x >= right; --x) {
+            if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
+                right = x + 1;
+                break;
+            }
+        }
+    }
+    return {left, top, std::max(right, left + 1), bottom};
 }
 
 }  // namespace kiri

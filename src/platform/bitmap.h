@@ -147,4 +147,8 @@ private:
     TCanvas canvas_;
 };
 
+// The part of `frame` that differs from `last` (both of one size), or an empty
+// rectangle: what a driver sends to the screen of a new frame.
+TRect changedRect(const TBitmap& frame, const TBitmap& last);
+
 }  // namespace kiri

@@ -77,4 +77,17 @@ TCursorHandle TScreen::imageFor(TCursor cursor) const {
     return standardCursorImage(cursor);
 }
 
+std::size_t cursorFrameAt(const TCursorImage& image, std::size_t frame, TMicros& frameStart,
+                          TMicros now) {
+    TMicros cycle = 0;
+    for (const TCursorFrame& f : image.frames) cycle += millis(f.durationMs);
+    if (cycle <= 0) return frame;
+    if (now - frameStart >= cycle) frameStart += (now - frameStart) / cycle * cycle;
+    while (now - frameStart >= millis(image.frames[frame].durationMs)) {
+        frameStart += millis(image.frames[frame].durationMs);
+        frame = (frame + 1) % image.frames.size();
+    }
+    return frame;
+}
+
 }  // namespace kiri

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/clock.h"
 #include "platform/types.h"
 
 namespace kiri {
@@ -36,6 +37,12 @@ struct TCursorImage {
     std::vector<TCursorFrame> frames;
     TPoint hotspot;
 };
+
+// The frame an animated cursor shows at `now`, from the frame `frame` that began
+// at `frameStart`, which moves on to the start of the frame returned. After a long
+// while out of sight, whole cycles are skipped at once.
+std::size_t cursorFrameAt(const TCursorImage& image, std::size_t frame, TMicros& frameStart,
+                          TMicros now);
 
 // Shared, because the list keeps an entry while a driver may still show it.
 using TCursorHandle = std::shared_ptr<const TCursorImage>;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/application.h"
+#include "platform/form.h"
 #include "platform/raster.h"
 #include "platform/system_colors.h"
 #include "platform/utf8.h"
@@ -161,6 +163,14 @@ void TEdit::paint(TPaintContext& ctx) const {
     if (focused()) {
         fillSolid(ctx.target, {caretX, y, caretX + 1, y + lineHeight}, font_.color, textClip);
     }
+}
+
+TEdit* focusedEdit(const TApplication& app) {
+    TForm* form = app.activeForm();
+    if (form == nullptr || !form->visible()) return nullptr;
+    auto* edit = dynamic_cast<TEdit*>(form->activeControl());
+    if (edit == nullptr || !edit->visible() || !edit->enabled()) return nullptr;
+    return edit;
 }
 
 }  // namespace kiri

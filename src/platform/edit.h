@@ -67,4 +67,10 @@ private:
     int scroll_ = 0;
 };
 
+class TApplication;
+
+// The edit box that has the keyboard focus of the active form, when it is visible
+// and enabled: where typed text and an input method's composition go.
+TEdit* focusedEdit(const TApplication& app);
+
 }  // namespace kiri

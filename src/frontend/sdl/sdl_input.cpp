@@ -200,19 +200,11 @@ void TSdlInput::text(const std::string& utf8, Uint32 windowId, Uint32 timestamp)
 }
 
 void TSdlInput::compose(const std::string& utf8) {
-    if (TEdit* edit = focusedEdit()) edit->setComposition(utf8);
-}
-
-TEdit* TSdlInput::focusedEdit() const {
-    TForm* form = app_.activeForm();
-    if (form == nullptr || !form->visible()) return nullptr;
-    auto* edit = dynamic_cast<TEdit*>(form->activeControl());
-    if (edit == nullptr || !edit->visible() || !edit->enabled()) return nullptr;
-    return edit;
+    if (TEdit* edit = focusedEdit(app_)) edit->setComposition(utf8);
 }
 
 void TSdlInput::followFocus() {
-    TEdit* edit = focusedEdit();
+    TEdit* edit = focusedEdit(app_);
     if (edit != textTarget_) {
         // A composition left behind in a box that lost the focus goes with it.
         if (textTarget_ != nullptr) {

@@ -60,7 +60,6 @@ private:
     // The window that gets the mouse at a point of window `windowId`, and the
     // point in its frame.
     TSdlWindow* mouseWindow(Uint32 windowId, int& x, int& y) const;
-    TEdit* focusedEdit() const;
 
     TApplication& app_;
     TWindowLookup lookup_;

@@ -137,36 +137,6 @@ void TSdlWindow::applySettings(int frameWidth, int frameHeight) {
     if (shown_) repaint();
 }
 
-TRect TSdlWindow::changedPart(const TBitmap& frame) const {
-    const int h = frame.height();
-    const std::size_t stride = frame.stride();
-    int top = 0;
-    while (top < h && std::memcmp(frame.scanLine(top), last_.scanLine(top), stride) == 0) ++top;
-    if (top == h) return {};
-    int bottom = h;
-    while (std::memcmp(frame.scanLine(bottom - 1), last_.scanLine(bottom - 1), stride) == 0)
-        --bottom;
-    int left = frame.width();
-    int right = 0;
-    for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* a = frame.scanLine(y);
-        const std::uint8_t* b = last_.scanLine(y);
-        for (int x = 0; x < left; ++x) {
-            if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = frame.width() - 1; x >= right; --x) {
-            if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
-                right = x + 1;
-                break;
-            }
-        }
-    }
-    return {left, top, std::max(right, left + 1), bottom};
-}
-
 void TSdlWindow::present(const TBitmap& frame) {
     if (!shown_) {
         // Shown before the first paint: pixels drawn into a window that is not yet
@@ -188,7 +158,7 @@ void TSdlWindow::present(const TBitmap& frame) {
         last_ = frame;
         part = {0, 0, frame.width(), frame.height()};
     } else {
-        part = changedPart(frame);
+        part = changedRect(frame, last_);
         if (part.empty()) return;
         for (int y = part.top; y < part.bottom; ++y)
             std::memcpy(last_.scanLine(y) + part.left * 3, frame.scanLine(y) + part.left * 3,

@@ -73,8 +73,6 @@ private:
     void placeWindow();
     // Where the frame lands on the window surface.
     SDL_Rect frameRect() const;
-    // The part of `frame` that differs from last_, or an empty rectangle.
-    TRect changedPart(const TBitmap& frame) const;
     // Sends part of the staged frame (all of it when empty) to the window.
     void paint(const TRect& part);
     int windowWidth() const;

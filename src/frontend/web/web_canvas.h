@@ -46,7 +46,6 @@ public:
                 double& height) const;
 
 private:
-    TRect changedPart(const TBitmap& frame) const;
     void send(const TBitmap& frame, const TRect& part);
 
     TForm& form_;
@@ -57,9 +56,5 @@ private:
     std::string caption_;
     std::vector<std::uint8_t> rgba_;
 };
-
-// The part of `frame` that differs from `last` (both of one size), or an empty
-// rectangle.
-TRect changedRect(const TBitmap& frame, const TBitmap& last);
 
 }  // namespace kiri

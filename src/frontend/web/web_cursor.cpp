@@ -54,16 +54,7 @@ void TWebCursor::showFrame(std::size_t frame) {
 
 void TWebCursor::advance(TMicros now) {
     if (image_ == nullptr || hidden_ || image_->frames.size() < 2) return;
-    TMicros cycle = 0;
-    for (const TCursorFrame& f : image_->frames) cycle += millis(f.durationMs);
-    if (cycle <= 0) return;
-    // After a long while in a hidden tab, whole cycles are skipped at once.
-    if (now - frameStart_ >= cycle) frameStart_ += (now - frameStart_) / cycle * cycle;
-    std::size_t frame = frame_;
-    while (now - frameStart_ >= millis(image_->frames[frame].durationMs)) {
-        frameStart_ += millis(image_->frames[frame].durationMs);
-        frame = (frame + 1) % image_->frames.size();
-    }
+    const std::size_t frame = cursorFrameAt(*image_, frame_, frameStart_, now);
     if (frame != frame_) showFrame(frame);
 }
 

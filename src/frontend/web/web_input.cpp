@@ -218,19 +218,11 @@ void TWebInput::text(const std::string& utf8) {
 }
 
 void TWebInput::compose(const std::string& utf8) {
-    if (TEdit* edit = focusedEdit()) edit->setComposition(utf8);
-}
-
-TEdit* TWebInput::focusedEdit() const {
-    TForm* form = app_.activeForm();
-    if (form == nullptr || !form->visible()) return nullptr;
-    auto* edit = dynamic_cast<TEdit*>(form->activeControl());
-    if (edit == nullptr || !edit->visible() || !edit->enabled()) return nullptr;
-    return edit;
+    if (TEdit* edit = focusedEdit(app_)) edit->setComposition(utf8);
 }
 
 void TWebInput::followFocus() {
-    TEdit* edit = focusedEdit();
+    TEdit* edit = focusedEdit(app_);
     const TWebCanvas* canvas = edit != nullptr ? canvasOf_(&edit->form()) : nullptr;
     if (canvas == nullptr) edit = nullptr;
     if (edit != textTarget_) {

@@ -68,7 +68,6 @@ public:
 
 private:
     TMicros timeOf(double eventMs) const;
-    TEdit* focusedEdit() const;
 
     TApplication& app_;
     TCanvasAt canvasAt_;
