@@ -30,7 +30,8 @@ std::vector<std::string> defaultSoundfonts() {
     };
 }
 
-TFluidMusicBackend::TFluidMusicBackend(int sampleRate, std::vector<std::string> soundfonts) {
+TFluidMusicBackend::TFluidMusicBackend(int sampleRate, std::vector<std::string> soundfonts)
+    : fadedVoices_(sampleRate, kPolyphony) {
     // Our own messages say what matters; FluidSynth's would only clutter the terminal.
     for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
@@ -40,7 +41,7 @@ TFluidMusicBackend::TFluidMusicBackend(int sampleRate, std::vector<std::string> 
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     // Our songs are a few parts of a few notes; every voice kept ready costs about
     // 10 kB whether it sounds or not, and the default of 256 would cost 2.5 MB.
-    fluid_settings_setint(settings_, "synth.polyphony", 96);
+    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
     // The player keeps time by the samples rendered, so events fall on the sample
     // they belong to and the end of a song is seen in the block that plays it.
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
@@ -79,13 +80,16 @@ void TFluidMusicBackend::render(std::int16_t* frames, int count) {
     std::lock_guard lock(mutex_);
     if (!ready_) return;  // the mixer has filled the block with silence
     fluid_synth_write_s16(synth_, count, frames, 0, 2, frames, 1, 2);
+    rendered_ += static_cast<std::uint64_t>(count);
+    fadedVoices_.afterBlock(synth_, rendered_);
     if (state_ != TRunState::Playing) return;
     // The player calls a song done only once every voice has died away, and a note
     // left on would keep it going for ever: the song is over when the player's
-    // position has passed its last event.
-    const bool over =
-        fluid_player_get_status(player_) == FLUID_PLAYER_DONE ||
-        fluid_player_get_current_tick(player_) >= fluid_player_get_total_ticks(player_);
+    // position has passed its last event. The player walks every event of the song
+    // to tell its length, so that is asked only until it has read the song.
+    if (songTicks_ == 0) songTicks_ = fluid_player_get_total_ticks(player_);
+    const bool over = fluid_player_get_status(player_) == FLUID_PLAYER_DONE ||
+                      fluid_player_get_current_tick(player_) >= songTicks_;
     if (!over) return;
     fluid_player_stop(player_);
     fluid_synth_all_notes_off(synth_, -1);
@@ -169,6 +173,7 @@ void TFluidMusicBackend::startPlayer(const TSongPlan& plan) {
     if (player_) delete_fluid_player(player_);
     player_ = new_fluid_player(synth_);
     playerAtEnd_ = false;
+    songTicks_ = 0;
     if (!player_ || fluid_player_add_mem(player_, song_.data(), song_.size()) != FLUID_OK) {
         state_ = TRunState::Idle;
         return;
@@ -241,7 +246,9 @@ bool TFluidMusicBackend::playing() const {
 }
 
 void TFluidMusicBackend::setVolume(int percent) {
-    // FluidSynth's calls may come from any thread: the next block renders at it.
+    // The next block renders at it. Changing the gain touches every voice, which
+    // the sound device's thread may be fading out at the same moment.
+    std::lock_guard lock(mutex_);
     fluid_synth_set_gain(synth_, static_cast<float>(fullGain_ * volumeFactor(percent)));
 }
 

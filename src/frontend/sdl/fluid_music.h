@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/sdl/faded_voices.h"
 #include "frontend/sdl/song_plan.h"
 #include "platform/media_player.h"
 
@@ -69,11 +70,14 @@ private:
     void startPlayer(const TSongPlan& plan);
     std::optional<std::uint64_t> stopLocked();
 
+    static constexpr int kPolyphony = 96;
+
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     float fullGain_ = 0;  // the synthesiser's own gain, which 100 % keeps
 
-    mutable std::mutex mutex_;  // everything below, and every use of the synth's player
+    mutable std::mutex
+        mutex_;  // everything below, every use of the synth's player and of its voices
     std::condition_variable wake_;
     bool quit_ = false;
     int soundfont_ = -1;  // FluidSynth's id of the loaded soundfont
@@ -82,7 +86,10 @@ private:
     std::vector<std::uint8_t> song_;
     bool songPlayable_ = false;
     fluid_player_t* player_ = nullptr;
-    bool playerAtEnd_ = false;  // the player played its song to the end
+    bool playerAtEnd_ = false;    // the player played its song to the end
+    int songTicks_ = 0;           // the song's length, once the player has read it
+    std::uint64_t rendered_ = 0;  // frames the synthesiser has rendered
+    TFadedVoices fadedVoices_;
     TRunState state_ = TRunState::Idle;
     std::uint64_t run_ = 0;
 

@@ -13,9 +13,10 @@
 
 namespace kiri {
 
-// Frames per block the device asks for: about 12 ms at 44.1 kHz, so a sound starts
-// well within 50 ms of its call.
-constexpr int kAudioBlockFrames = 512;
+// Frames per block the device asks for: about 23 ms at 44.1 kHz. A sound starts
+// within two blocks of its call, well within 50 ms, and the device's thread wakes
+// 43 times a second.
+constexpr int kAudioBlockFrames = 1024;
 constexpr int kAudioSampleRate = 44100;
 
 // The factor a volume of 0 to 100 % scales the samples by: the square of the
