@@ -40,18 +40,28 @@ public:
     std::uint64_t faded() const { return faded_; }
 
 private:
+    // A voice's envelope, read from its generators once when it is first seen:
+    // they stay as they are for as long as the voice plays its note.
+    struct TEnvelope {
+        double beforeDecay = 0;   // seconds at the peak: delay, attack and hold
+        double decay = 0;         // seconds to fall 96 dB while held
+        double sustainDepth = 0;  // dB below the peak where a held note stays
+        double release = 0;       // seconds to fall 96 dB once let go
+        double tremolo = 0;       // dB a tremolo may lift the level by
+    };
     struct TVoiceTimes {
         fluid_voice_t* voice = nullptr;
         unsigned int id = 0;
         std::uint64_t start = 0;
+        TEnvelope envelope;
         bool released = false;
         std::uint64_t release = 0;
         double depthAtRelease = 0;  // dB below the peak when it was let go
         bool fading = false;
     };
 
-    double depthBelowPeak(fluid_voice_t* voice, const TVoiceTimes& times,
-                          std::uint64_t frame) const;
+    static TEnvelope envelopeOf(fluid_voice_t* voice);
+    double depthBelowPeak(const TVoiceTimes& times, std::uint64_t frame) const;
     double seconds(std::uint64_t from, std::uint64_t to) const;
 
     double sampleRate_;
