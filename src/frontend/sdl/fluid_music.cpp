@@ -1,6 +1,7 @@
 #include "frontend/sdl/fluid_music.h"
 
 #include <SDL_mixer.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -102,6 +103,8 @@ void TFluidMusicBackend::loaderThread(std::vector<std::string> soundfonts) {
     // Reading the soundfont takes a while and is never urgent: on a busy machine it
     // gives way to the game's thread, which is putting the first frame on screen.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    // Named, so that a look at the process's threads tells it from the game's.
+    pthread_setname_np(pthread_self(), "soundfont");
     const int soundfont = loadSoundfont(soundfonts);
     std::unique_lock lock(mutex_);
     soundfont_ = soundfont;
