@@ -50,16 +50,116 @@
     const kNoteText = '♪ 音はクリックかキー入力で鳴り始めます';
 
     // ---------------------------------------------------------------------------
+    // Voices let go once they can no longer be heard, as the desktop does it: the
+    // synthesiser keeps a voice until its volume envelope has run to its very end,
+    // and a harp note rings on, far below hearing, for nine seconds. After each
+    // block every voice's level is estimated from its envelope's generators and
+    // from when it was first seen started and let go (never below its real level);
+    // one 40 dB below its peak, released or decaying to silence, is faded out over
+    // the synthesiser's shortest release. Like the engine, it refers to nothing
+    // outside itself.
+    function makeFadedVoices(fluid, raw, sampleRate, polyphony) {
+        const kFadeDb = 40;
+        const kEnvelopeDb = 96; // the span a decay or a release runs through in its time
+        const kShortestRelease = -7200; // timecents, about 16 ms
+        const kGen = {
+            tremolo: 13, delay: 33, attack: 34, hold: 35, decay: 36, sustain: 37,
+            release: 38, keyToHold: 39, keyToDecay: 40,
+        };
+        const list = fluid._malloc((polyphony + 1) * 4);
+        let known = new Map(); // voice -> what we know of the note it plays
+        let next = new Map();
+        let frames = 0;
+
+        const gen = (voice, which) => fluid._fluid_voice_gen_get(voice, which);
+        const seconds = (value, lowest, highest) =>
+            Math.pow(2, Math.min(highest, Math.max(lowest, value)) / 1200);
+
+        function envelopeOf(voice) {
+            const fromMiddleC = 60 - fluid._fluid_voice_get_actual_key(voice);
+            return {
+                beforeDecay: seconds(gen(voice, kGen.delay), -12000, 5000) +
+                    seconds(gen(voice, kGen.attack), -12000, 8000) +
+                    seconds(gen(voice, kGen.hold) + gen(voice, kGen.keyToHold) * fromMiddleC,
+                        -12000, 5000),
+                decay: seconds(gen(voice, kGen.decay) + gen(voice, kGen.keyToDecay) * fromMiddleC,
+                    -12000, 8000),
+                // The synthesiser reads the sustain's 0 to 1000 as the whole 96 dB.
+                sustainDepth: kEnvelopeDb * Math.min(1000, Math.max(0, gen(voice, kGen.sustain))) /
+                    1000,
+                release: seconds(gen(voice, kGen.release), kShortestRelease, 8000),
+                tremolo: Math.abs(gen(voice, kGen.tremolo)) / 10,
+            };
+        }
+
+        function depthBelowPeak(note) {
+            const e = note.envelope;
+            let depth = note.depthAtRelease;
+            if (note.released) {
+                depth += kEnvelopeDb * ((frames - note.release) / sampleRate) / e.release;
+            } else {
+                const decaying = (frames - note.start) / sampleRate - e.beforeDecay;
+                if (decaying > 0) depth = Math.min(e.sustainDepth, kEnvelopeDb * decaying / e.decay);
+            }
+            return depth - e.tremolo;
+        }
+
+        return function afterBlock(count) {
+            frames += count;
+            const at = list >> 2;
+            fluid.HEAP32.fill(0, at, at + polyphony + 1);
+            fluid._fluid_synth_get_voicelist(raw, list, polyphony, -1);
+            next.clear();
+            for (let i = 0; i < polyphony; ++i) {
+                const voice = fluid.HEAP32[at + i];
+                if (!voice) break;
+                if (!fluid._fluid_voice_is_playing(voice)) continue;
+                // A voice is used again for later notes: the note's id tells them apart.
+                const id = fluid._fluid_voice_get_id(voice) >>> 0;
+                let note = known.get(voice);
+                if (!note || note.id !== id) {
+                    note = {
+                        id, start: frames, envelope: envelopeOf(voice),
+                        released: false, release: 0, depthAtRelease: 0, fading: false,
+                    };
+                }
+                if (!note.fading) {
+                    const letGo = !fluid._fluid_voice_is_on(voice) &&
+                        !fluid._fluid_voice_is_sustained(voice) &&
+                        !fluid._fluid_voice_is_sostenuto(voice);
+                    if (letGo && !note.released) {
+                        note.depthAtRelease = depthBelowPeak(note);
+                        note.released = true;
+                        note.release = frames;
+                    }
+                    // A held note that holds a level, however low, is left alone.
+                    const fadesAway = note.released || note.envelope.sustainDepth >= kEnvelopeDb;
+                    if (fadesAway && depthBelowPeak(note) >= kFadeDb) {
+                        const stage = note.released ? kGen.release : kGen.decay;
+                        fluid._fluid_voice_gen_set(voice, stage, kShortestRelease);
+                        fluid._fluid_voice_update_param(voice, stage);
+                        note.fading = true;
+                    }
+                }
+                next.set(voice, note);
+            }
+            [known, next] = [next, known];
+        };
+    }
+
+    // ---------------------------------------------------------------------------
     // The song engine: FluidSynth's synthesiser and player, driven by messages.
     // It runs in the worklet or on the page, so it refers to nothing outside
-    // itself: its source is handed to the worklet as text.
+    // itself but makeFadedVoices: their source is handed to the worklet as text.
     function makeSongEngine(Synthesizer, fluid, sampleRate, reportEnd) {
         const kPlayerDone = 3; // FLUID_PLAYER_DONE
+        const kPolyphony = 96;
         const synth = new Synthesizer();
         // FluidSynth's own default gain, as the desktop plays it beside the effects;
         // our songs are a few parts of a few notes.
-        synth.init(sampleRate, { polyphony: 96, initialGain: 0.2 });
+        synth.init(sampleRate, { polyphony: kPolyphony, initialGain: 0.2 });
         const raw = synth.getRawSynthesizer();
+        const fadeVoices = makeFadedVoices(fluid, raw, sampleRate, kPolyphony);
         // The player keeps time by the samples rendered, so the end of a song is
         // seen in the block that plays it.
         fluid.cwrap('fluid_settings_setstr', 'number', ['number', 'string', 'string'])(
@@ -69,6 +169,7 @@
         let song = null; // the open song's bytes
         let player = 0;
         let playerAtEnd = false; // the player played its song to the end
+        let songTicks = 0; // the song's length, once the player has read it
         let state = 'idle'; // 'idle', 'starting' (waits for the soundfont) or 'playing'
         let run = 0;
 
@@ -80,6 +181,7 @@
         function startPlayer() {
             deletePlayer();
             playerAtEnd = false;
+            songTicks = 0;
             player = fluid._new_fluid_player(raw);
             let ok = player !== 0;
             if (ok) {
@@ -149,12 +251,15 @@
         // Fills the block (an AudioBuffer or the worklet's channel arrays).
         function render(output) {
             synth.render(output);
+            fadeVoices(output.getChannelData ? output.length : output[0].length);
             if (state !== 'playing') return;
             // The player calls a song done only once every voice has died away: the
-            // song is over when the player's position has passed its last event.
+            // song is over when the player's position has passed its last event. The
+            // player walks every event of the song to tell its length, so that is
+            // asked only until it has read the song.
+            if (songTicks === 0) songTicks = fluid._fluid_player_get_total_ticks(player);
             const over = fluid._fluid_player_get_status(player) === kPlayerDone ||
-                fluid._fluid_player_get_current_tick(player) >=
-                    fluid._fluid_player_get_total_ticks(player);
+                fluid._fluid_player_get_current_tick(player) >= songTicks;
             if (!over) return;
             fluid._fluid_player_stop(player);
             fluid._fluid_synth_all_notes_off(raw, -1);
@@ -491,7 +596,8 @@
     }
 
     function startWorklet() {
-        const source = `${makeSongEngine.toString()}\n(${workletMain.toString()})();\n`;
+        const source = `${makeFadedVoices.toString()}\n${makeSongEngine.toString()}\n` +
+            `(${workletMain.toString()})();\n`;
         const blobUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
         const worklet = context.audioWorklet;
         return worklet.addModule(settings.fluidsynth)
