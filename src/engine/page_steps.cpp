@@ -5,6 +5,7 @@
 // A scene or portrait change is a blinds wipe of ten steps, one per idle call, or
 // a single copy when the player has switched transitions off; the switch is read
 // on every call, so turning it off finishes a running wipe at the next one.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -175,10 +176,21 @@ void TStoryEngine::voiceStep() {
 
 void TStoryEngine::waitClickStep() {
     TStoryGlobals& s = state_.story;
+    // The ticks slept through since the last call: on them the icon stayed, and
+    // only the frame and the auto mode count moved on.
+    const TMicros since = app_.lastTick() - waitCallTick_;
+    const int slept = std::clamp(static_cast<int>(since / TApplication::kTick), 1, waitSleep_) - 1;
+    s.waitFrame = (s.waitFrame + slept) % 8;
+    if (waitCounted_) waitTicks_ += slept;
+    waitCallTick_ = app_.lastTick();
+    waitSleep_ = 1;
+    waitCounted_ = false;
+
     if (skipping()) {
         advancePage();
         return;
     }
+    int autoTicks = 0;
     if (reading.autoMode && app_.openBox() == nullptr) {
         const int bytes = static_cast<int>(scenario_.message(row().messageNo).size());
         const auto ticks =
@@ -188,14 +200,24 @@ void TStoryEngine::waitClickStep() {
             advancePage();
             return;
         }
+        waitCounted_ = true;
+        autoTicks = ticks - waitTicks_;
     }
     c_.PaintBox1.setBounds(c_.Image4.left() + s.waitIconX + 5, c_.Image4.top() + s.waitIconY, 32,
                            32);
     c_.PaintBox1.show();
     // Frames 1, -, 2, -, 3, -, -, -: where nothing is drawn the last frame stays.
-    if (s.waitFrame % 2 == 0 && s.waitFrame <= 4)
+    const auto draws = [](int frame) { return frame % 2 == 0 && frame <= 4; };
+    if (draws(s.waitFrame))
         c_.PaintBox1.canvas().draw(0, 0, s.waitIcons[static_cast<std::size_t>(s.waitFrame / 2)]);
     s.waitFrame = (s.waitFrame + 1) % 8;
+    // Until the next frame that draws, or the end of the auto mode's wait, nothing
+    // changes: the loop need not wake for those ticks.
+    int sleep = 1;
+    while (!draws((s.waitFrame + sleep - 1) % 8)) ++sleep;
+    if (autoTicks > 0) sleep = std::min(sleep, autoTicks);
+    waitSleep_ = sleep;
+    app_.deferIdle(sleep);
 }
 
 void TStoryEngine::advancePage() {

@@ -202,6 +202,8 @@ void TStoryEngine::enterPage() {
         s.phase = phWaitClick;
         s.waitFrame = 0;
         waitTicks_ = 0;
+        waitSleep_ = 1;
+        waitCounted_ = false;
     } else if (P < 15) {
         s.phase = phIdle;
     }

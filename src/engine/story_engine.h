@@ -15,6 +15,7 @@
 #include "engine/globals.h"
 #include "engine/reading.h"
 #include "engine/scenario.h"
+#include "platform/clock.h"
 #include "scene/timed_step.h"
 
 namespace kiri {
@@ -166,6 +167,12 @@ private:
     bool pageWasRead_ = false;
     // Ticks the current page has waited for its click, for auto mode.
     int waitTicks_ = 0;
+    // The wait step sleeps through the ticks on which nothing changes: the tick of
+    // its last call, how many ticks it asked to sleep, and whether that call counted
+    // its tick for auto mode (the ticks slept through count alike).
+    TMicros waitCallTick_ = 0;
+    int waitSleep_ = 1;
+    bool waitCounted_ = false;
 };
 
 }  // namespace kiri

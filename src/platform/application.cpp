@@ -155,13 +155,22 @@ void TApplication::runTick(TMicros now) {
     }
     if (!onIdle) return;
     bool done = true;
+    idleDelay_ = 0;
     runHandler(TStepSource::Idle, [&] { onIdle(done); });
     idleWanted_ = false;
-    if (!done) armIdle(now);
+    if (done) return;
+    armIdle(now);
+    // Armed just past the last tick that may go without a call.
+    if (idleDelay_ > 1) idleArmedAt_ = lastTick_ + (idleDelay_ - 1) * kTick + 1;
 }
 
 void TApplication::armIdle(TMicros now) {
-    if (idleWanted_) return;
+    if (idleWanted_) {
+        // A deferred call comes on the next tick after all: the first after `now`,
+        // as if the ticks slept through had run.
+        idleArmedAt_ = std::min(idleArmedAt_, now + 1);
+        return;
+    }
     idleWanted_ = true;
     idleArmedAt_ = now;
 }

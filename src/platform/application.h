@@ -76,6 +76,12 @@ public:
     // Called once per tick with done = true; set it to false to be called on the
     // next tick as well.
     std::function<void(bool& done)> onIdle;
+    // From the idle handler that leaves done false: nothing will change on the next
+    // ticks - 1 ticks, so the next call may come `ticks` ticks later and the loop
+    // sleeps meanwhile. Input, and a tick that a timer makes, still call it earlier.
+    void deferIdle(int ticks) { idleDelay_ = ticks; }
+    // The time of the tick running now, or of the last one.
+    TMicros lastTick() const { return lastTick_; }
     TShowHintEvent onShowHint;
     // Hints show only while this is on (and the control's own switch is on).
     bool showHint = true;
@@ -166,6 +172,8 @@ private:
     // The idle handler is to be called on the first tick after idleArmedAt_.
     bool idleWanted_ = true;
     TMicros idleArmedAt_ = 0;
+    // What the running idle call asked of deferIdle().
+    int idleDelay_ = 0;
     bool terminated_ = false;
     TShiftState modifiersHeld_ = 0;
     std::deque<TMessageBox> boxes_;

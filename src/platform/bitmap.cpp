@@ -296,26 +296,36 @@ TSize TCanvas::textExtent(std::string_view utf8) const {
 }
 
 TRect changedRect(const TBitmap& frame, const TBitmap& last) {
-    const int h = frame.height();
-    const std::size_t stride = frame.stride();
-    int top = 0;
-    while (top < h && std::memcmp(frame.scanLine(top), last.scanLine(top), stride) == 0) ++top;
-    if (top == h) return {};
-    int bottom = h;
-    while (std::memcmp(frame.scanLine(bottom - 1), last.scanLine(bottom - 1), stride) == 0)
-        --bottom;
-    int left = frame.width();
-    int right = 0;
+    return changedRect(frame, last, {0, 0, frame.width(), frame.height()});
+}
+
+TRect changedRect(const TBitmap& frame, const TBitmap& last, const TRect& within) {
+    const int x0 = std::max(within.left, 0);
+    const int x1 = std::min(within.right, frame.width());
+    const int y0 = std::max(within.top, 0);
+    const int y1 = std::min(within.bottom, frame.height());
+    if (x0 >= x1 || y0 >= y1) return {};
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 3;
+    const auto same = [&](int y) {
+        return std::memcmp(frame.scanLine(y) + x0 * 3, last.scanLine(y) + x0 * 3, bytes) == 0;
+    };
+    int top = y0;
+    while (top < y1 && same(top)) ++top;
+    if (top == y1) return {};
+    int bottom = y1;
+    while (same(bottom - 1)) --bottom;
+    int left = x1;
+    int right = x0;
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t* a = frame.scanLine(y);
         const std::uint8_t* b = last.scanLine(y);
-        for (int x = 0; x < left; ++x) {
+        for (int x = x0; x < left; ++x) {
             if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
                 left = x;
                 break;
             }
         }
-        for (int x = frame.width() - 1; x >= right; --x) {
+        for (int x = x1 - 1; x >= right; --x) {
             if (std::memcmp(a + x * 3, b + x * 3, 3) != 0) {
                 right = x + 1;
                 break;

@@ -150,5 +150,7 @@ private:
 // The part of `frame` that differs from `last` (both of one size), or an empty
 // rectangle: what a driver sends to the screen of a new frame.
 TRect changedRect(const TBitmap& frame, const TBitmap& last);
+// The same, looking only inside `within`, where the frame can have changed.
+TRect changedRect(const TBitmap& frame, const TBitmap& last, const TRect& within);
 
 }  // namespace kiri

@@ -37,12 +37,30 @@ bool TCompositor::compose(const TForm& form, TBitmap& frame, bool withBar) {
     const TStamp stamp = stampOf(form, frame);
     TStamp& last = stamps_[{&form, withBar}];
     const int height = withBar ? form.frameHeight() : form.clientHeight();
-    if (last == stamp && frame.width() == form.frameWidth() && frame.height() == height) {
-        return false;
+    const bool sized = frame.width() == form.frameWidth() && frame.height() == height;
+    if (last == stamp && sized) return false;
+    const std::uint64_t drawnSerial = last.serial;
+    TStamp before = last;
+    before.serial = stamp.serial;
+    last = stamp;
+    // Only controls changed: their part alone is drawn again.
+    if (drawnSerial != 0 && before == stamp && sized && !overlaid(form)) {
+        if (const auto marked = form.markedSince(drawnSerial); marked) {
+            const int clientTop = withBar ? form.menuBarHeight() : 0;
+            drawn_ = intersect(offsetRect(*marked, 0, clientTop), wholeOf(frame));
+            if (!drawn_.empty()) drawControls(form, frame, clientTop, drawn_);
+            return true;
+        }
     }
     draw(form, frame, withBar);
-    last = stamp;
+    drawn_ = wholeOf(frame);
     return true;
+}
+
+bool TCompositor::overlaid(const TForm& form) const {
+    const auto& hint = app_.hintWindow();
+    return app_.menuTracker().form() == &form || (hint && hint->form == &form) ||
+           (app_.openBox() != nullptr && app_.mainForm() == &form);
 }
 
 bool TCompositor::composeWindow(const TForm& form, TBitmap& frame) {
@@ -57,15 +75,17 @@ void TCompositor::draw(const TForm& form, TBitmap& frame, bool withBar) {
     const int bar = form.menuBarHeight();
     const int clientTop = withBar ? bar : 0;
     frame.setSize(form.clientWidth(), form.clientHeight() + clientTop);
-    drawControls(form, frame, clientTop);
+    drawControls(form, frame, clientTop, wholeOf(frame));
     if (withBar && bar > 0) drawMenuBar(form, frame);
     drawDropDowns(form, frame, clientTop - bar);
     drawHint(form, frame, clientTop);
     drawBox(form, frame, clientTop);
 }
 
-void TCompositor::drawControls(const TForm& form, TBitmap& frame, int clientTop) {
-    const TRect client{0, clientTop, form.clientWidth(), clientTop + form.clientHeight()};
+void TCompositor::drawControls(const TForm& form, TBitmap& frame, int clientTop,
+                               const TRect& part) {
+    const TRect client =
+        intersect({0, clientTop, form.clientWidth(), clientTop + form.clientHeight()}, part);
     fillSolid(frame, client, form.color(), client);
     for (const TControl* control : form.paintOrder()) {
         if (!control->visible()) continue;

@@ -4,7 +4,8 @@
 //
 // compose*() draws only when something the frame shows has changed since this
 // compositor last drew that form into that frame (dirty tracking), and says whether
-// it drew.
+// it drew; when only controls changed, it draws only the part where they lie, and
+// drawn() tells which part that was.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     bool composeWindow(const TForm& form, TBitmap& frame);
     // The client area alone; drop-downs hanging from the bar are cut at its top.
     bool composeClient(const TForm& form, TBitmap& frame);
+    // The part of the frame the last compose*() that drew has drawn.
+    const TRect& drawn() const { return drawn_; }
 
 private:
     struct TStamp {
@@ -40,9 +43,13 @@ private:
     };
     TStamp stampOf(const TForm& form, const TBitmap& frame) const;
     bool compose(const TForm& form, TBitmap& frame, bool withBar);
+    // Whether something is drawn over the form's controls: a drop-down, the hint,
+    // a box.
+    bool overlaid(const TForm& form) const;
     // Draws with the client area's top-left at (0, clientTop) of the frame.
     void draw(const TForm& form, TBitmap& frame, bool withBar);
-    void drawControls(const TForm& form, TBitmap& frame, int clientTop);
+    // Draws the controls inside `part` of the frame alone.
+    void drawControls(const TForm& form, TBitmap& frame, int clientTop, const TRect& part);
     void drawMenuBar(const TForm& form, TBitmap& frame);
     void drawDropDowns(const TForm& form, TBitmap& frame, int frameTop);
     void drawHint(const TForm& form, TBitmap& frame, int clientTop);
@@ -51,6 +58,7 @@ private:
     const TApplication& app_;
     std::map<std::pair<const TForm*, bool>, TStamp> stamps_;
     TBitmap scratch_;
+    TRect drawn_;
 };
 
 }  // namespace kiri

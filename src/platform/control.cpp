@@ -35,6 +35,7 @@ void TControl::setBounds(int left, int top, int width, int height) {
     if (bounds == bounds_) return;
     const bool sizeChanged =
         bounds.width() != bounds_.width() || bounds.height() != bounds_.height();
+    invalidate();  // where it was
     bounds_ = bounds;
     if (sizeChanged) resized();
     invalidate();
@@ -73,7 +74,8 @@ void TControl::keyUp(TKey, TShiftState) {}
 void TControl::textInput(const std::string&) {}
 
 void TControl::invalidate() {
-    form_->invalidate();
+    // A control paints only inside its bounds.
+    form_->invalidate(bounds_);
 }
 
 }  // namespace kiri

@@ -82,7 +82,7 @@ public:
 
     virtual void paint(TPaintContext& ctx) const = 0;
 
-    // Asks for a new frame of the form.
+    // Asks for a new frame of the form where the control lies.
     void invalidate();
 
 protected:

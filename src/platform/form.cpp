@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/menu.h"
+#include "platform/raster.h"
 
 namespace kiri {
 
@@ -162,6 +163,22 @@ TControl* TForm::findControl(std::string_view name) const {
         if (control->name() == name) return control;
     }
     return nullptr;
+}
+
+void TForm::invalidate() {
+    wholeMarked_ = ++serial_;
+}
+
+void TForm::invalidate(const TRect& r) {
+    marks_[++serial_ % marks_.size()] = r;
+}
+
+std::optional<TRect> TForm::markedSince(std::uint64_t serial) const {
+    if (serial < wholeMarked_ || serial_ - serial > marks_.size()) return std::nullopt;
+    TRect marked;
+    for (std::uint64_t s = serial + 1; s <= serial_; ++s)
+        marked = unite(marked, marks_[s % marks_.size()]);
+    return marked;
 }
 
 void TForm::addControl(TControl* control) {

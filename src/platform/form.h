@@ -7,8 +7,10 @@
 // whole window as composed, with the menu bar (when there is one) on top.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,8 +128,14 @@ public:
     TControl* findControl(std::string_view name) const;
 
     // Marks the window for a new frame; serial() counts the marks.
-    void invalidate() { ++serial_; }
+    void invalidate();
+    // Marks only the part `r` (client coordinates) for a new frame.
+    void invalidate(const TRect& r);
     std::uint64_t serial() const { return serial_; }
+    // The part of the client area that the marks after the one counted `serial`
+    // marked (empty when none came since), or nullopt when a mark took the whole
+    // window or came too long ago to be known.
+    std::optional<TRect> markedSince(std::uint64_t serial) const;
 
 private:
     friend class TControl;
@@ -153,6 +161,10 @@ private:
     TControl* activeControl_ = nullptr;
     std::vector<TControl*> controls_;
     std::uint64_t serial_ = 1;
+    // The last marks of parts, by serial modulo their count, and the serial of the
+    // last mark of the whole window.
+    std::array<TRect, 64> marks_{};
+    std::uint64_t wholeMarked_ = 1;
     std::uint64_t settingsVersion_ = 1;
 };
 

@@ -16,6 +16,13 @@ TRect offsetRect(const TRect& r, int dx, int dy) {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
+TRect unite(const TRect& a, const TRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 namespace {
 
 TRect bitmapRect(const TBitmap& b) {

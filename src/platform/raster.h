@@ -11,6 +11,8 @@ namespace kiri {
 
 TRect intersect(const TRect& a, const TRect& b);
 TRect offsetRect(const TRect& r, int dx, int dy);
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect unite(const TRect& a, const TRect& b);
 
 void fillSolid(TBitmap& target, const TRect& r, TColor color, const TRect& clip);
 // Copies `src` with its top-left at `at`, unscaled, clipped to `clip`.

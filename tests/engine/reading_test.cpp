@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/phases.h"
 #include "engine/story_engine.h"
@@ -126,6 +129,46 @@ TEST_F(Reading, AutoModeReadsOnAfterAPauseForTheTextsLength) {
         ticksWhile([&] { return h.phase() != phWaitClick && h.phase() != phIdle; });
     }
     EXPECT_TRUE(engine().reading.autoMode);  // free play does not end it
+}
+
+TEST_F(Reading, TheWaitIconWakesTheLoopOnlyWhenItChanges) {
+    const TColor icons[] = {rgb(1, 1, 1), rgb(2, 2, 2), rgb(3, 3, 3)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        h.w().story.waitIcons[i] = TBitmap(32, 32);
+        h.w().story.waitIcons[i].canvas().brush.color = icons[i];
+        h.w().story.waitIcons[i].canvas().fillRect({0, 0, 32, 32});
+    }
+    // Ticks 0, 2, 4 of every 8 show the three icons; with auto mode the page also
+    // turns on its 128th tick (2 s), as when every tick woke the loop.
+    for (const bool autoMode : {false, true}) {
+        SCOPED_TRACE(autoMode);
+        engine().reading.autoMode = autoMode;
+        h.enter(80);
+        ticksWhile([&] { return h.phase() != phWaitClick; });
+        // Each wake of the loop that ran a tick (the text's last pause ends first).
+        std::vector<int> wakes;
+        std::optional<TMicros> first;
+        while (h.page() == 80 && wakes.size() < (autoMode ? 60u : 30u)) {
+            const TMicros before = h.app.lastTick();
+            h.clock.advanceTo(h.app.nextDeadline().value());
+            h.app.advance();
+            if (h.app.lastTick() == before) continue;
+            if (!first) first = h.app.lastTick();
+            const int tick = static_cast<int>((h.app.lastTick() - *first) / TApplication::kTick);
+            wakes.push_back(tick);
+            if (h.page() == 80) {
+                EXPECT_EQ(h.w().PaintBox1.canvas().pixel(0, 0),
+                          icons[static_cast<std::size_t>(tick % 8 / 2)])
+                    << tick;
+            }
+        }
+        std::vector<int> expected;
+        for (int tick = 0; tick < (autoMode ? 128 : 80); ++tick)
+            if (tick % 8 <= 4 && tick % 2 == 0) expected.push_back(tick);
+        if (autoMode) expected.push_back(127);
+        EXPECT_EQ(wakes, expected);
+        EXPECT_EQ(h.page(), autoMode ? 81 : 80);
+    }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(SdlWindowTest, FramePixelsAreSquaresOfTheScaleAndMapBackExactly) {
         TBitmap frame;
         compositor.composeWindow(marked.form, frame);
         window.applySettings(frame.width(), frame.height());
-        window.present(frame);
+        window.present(frame, compositor.drawn());
 
         int w = 0;
         int h = 0;
@@ -94,7 +94,7 @@ TEST_F(SdlWindowTest, ANewFrameChangesOnlyThePixelsThatDiffer) {
     TBitmap frame;
     compositor.composeWindow(marked.form, frame);
     window.applySettings(frame.width(), frame.height());
-    window.present(frame);
+    window.present(frame, compositor.drawn());
 
     // What the window system holds is what it was sent: paint over the surface, and
     // only what a new frame changes is painted again.
@@ -103,7 +103,7 @@ TEST_F(SdlWindowTest, ANewFrameChangesOnlyThePixelsThatDiffer) {
     marked.image.canvas().setPixel(0, 0, clYellow);
     corner.canvas().setPixel(0, 0, clWhite);
     ASSERT_TRUE(compositor.composeWindow(marked.form, frame));
-    window.present(frame);
+    window.present(frame, compositor.drawn());
     EXPECT_EQ(surfacePixel(window.handle(), 2, 4), clYellow);
     EXPECT_EQ(surfacePixel(window.handle(), 3, 5), clYellow);
     EXPECT_EQ(surfacePixel(window.handle(), 79, 59), clWhite);
@@ -145,7 +145,7 @@ TEST_F(SdlWindowTest, FullScreenScalesTheFrameToTheScreenWithBlackBars) {
     TBitmap frame;
     compositor.composeWindow(marked.form, frame);
     window.applySettings(frame.width(), frame.height());
-    window.present(frame);
+    window.present(frame, compositor.drawn());
 
     marked.form.setBorderStyle(TBorderStyle::None);
     marked.form.setWindowState(TWindowState::Maximized);

@@ -81,6 +81,32 @@ TEST(ApplicationLoop, InputIsDeliveredAtOnceAndArmsOneIdleCallAtTheNextTick) {
               (std::vector<std::string>{"0 idle", "20000 click", "20000 click", "31250 idle"}));
 }
 
+TEST(ApplicationLoop, ADeferredIdleCallSleepsThroughTicksUntilInputOrATimerTick) {
+    TToolkitHarness h;
+    TTrace trace;
+    TImage image(h.form, "Image1");
+    image.setBounds(0, 0, 100, 100);
+    image.onClick = [&](TComponent&) { trace.add(h.clock, "click"); };
+    TTimer timer(h.form, "Timer1");
+    timer.setInterval(100);
+    timer.setEnabled(false);
+    timer.onTimer = [&](TComponent&) { trace.add(h.clock, "timer"); };
+    h.app.onIdle = [&](bool& done) {
+        trace.add(h.clock, "idle");
+        done = false;
+        h.app.deferIdle(4);
+    };
+    h.runFor(130);  // calls 4 ticks apart, and no deadline in between
+    EXPECT_EQ(h.app.nextDeadline(), std::optional<TMicros>(12 * TApplication::kTick));
+    h.click(10, 10);  // at 130 ms: the next tick calls it
+    h.runFor(20);
+    timer.setEnabled(true);  // its first tick, at 250 ms, calls the handler early
+    h.runFor(120);
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"0 idle", "62500 idle", "125000 idle",
+                                                      "130000 click", "140625 idle", "203125 idle",
+                                                      "250000 timer", "250000 idle"}));
+}
+
 TEST(ApplicationLoop, PauseDefersTicksIdleAndInputUntilItsDeadline) {
     TToolkitHarness h;
     TTrace trace;

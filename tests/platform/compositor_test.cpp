@@ -273,6 +273,70 @@ TEST(Compositor, DrawsOnlyWhenSomethingChanged) {
     EXPECT_FALSE(f.compositor.composeWindow(f.form, f.frame));
 }
 
+TEST(Compositor, AChangeOfControlsDrawsOnlyTheirPartAsAWholeDrawWouldHaveIt) {
+    TSmallForm f;
+    TMainMenu menu;
+    menu.add("File1", "ﾌｧｲﾙ(&F)");
+    f.form.setMenu(&menu);
+    TImage image(f.form, "image");
+    image.setBounds(4, 4, 20, 20);
+    image.picture() = solid(20, 20, clRed);
+    TLabel label(f.form, "label");  // over the image, letting it show through
+    label.setTransparent(true);
+    label.setLeft(10);
+    label.setTop(10);
+    label.setCaption("ab");
+    TPaintBox mark(f.form, "mark");
+    mark.setBounds(40, 30, 8, 8);
+    const int bar = kMenuBarHeight;
+    const TRect labelAt = offsetRect(label.boundsRect(), 0, bar);
+
+    struct TCase {
+        const char* what;
+        std::function<void()> change;
+        TRect drawn;  // in frame coordinates
+    };
+    const std::vector<TCase> cases = {
+        {"a mark drawn",
+         [&] {
+             mark.canvas().fillRect({0, 0, 8, 8});
+         },
+         {40, 30 + bar, 48, 38 + bar}},
+        {"the picture under a label",
+         [&] {
+             image.canvas().fillRect({0, 0, 20, 20});
+         },
+         {4, 4 + bar, 24, 24 + bar}},
+        {"a mark moved", [&] { mark.setLeft(50); }, {40, 30 + bar, 58, 38 + bar}},
+        {"a mark hidden and the label moved",
+         [&] {
+             mark.hide();
+             label.setLeft(12);
+         },
+         unite(unite(labelAt, offsetRect(labelAt, 2, 0)), {50, 30 + bar, 58, 38 + bar})},
+        {"the form's colour", [&] { f.form.setColor(clBlack); }, {0, 0, 64, 48 + bar}},
+        {"a box", [&] { f.app.showError("x"); }, {0, 0, 64, 48 + bar}},
+        {"a mark under the box", [&] { mark.show(); }, {0, 0, 64, 48 + bar}},
+        {"the box answered", [&] { f.app.answerBox(TModalResult::Ok); }, {0, 0, 64, 48 + bar}},
+        {"more marks than are kept",
+         [&] {
+             for (int i = 0; i < 100; ++i) mark.canvas();
+         },
+         {0, 0, 64, 48 + bar}},
+    };
+    f.compositor.composeWindow(f.form, f.frame);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ASSERT_TRUE(f.compositor.composeWindow(f.form, f.frame));
+        EXPECT_EQ(f.compositor.drawn(), c.drawn);
+        TCompositor whole(f.app);
+        TBitmap expected;
+        whole.composeWindow(f.form, expected);
+        EXPECT_TRUE(f.frameIs(expected));
+    }
+}
+
 TEST(Compositor, EditShowsItsTextAndACaretOnlyWithTheFocus) {
     TSmallForm f;
     f.form.setClientSize(100, 20);

@@ -219,7 +219,9 @@ void TSdlDriver::sync() {
         const bool changed = compositor_.composeWindow(*form, slot.frame);
         slot.window->applySettings(form->frameWidth(), form->frameHeight());
         if (changed || !slot.window->shown()) {
-            slot.window->present(slot.frame);
+            slot.window->present(slot.frame,
+                                 changed ? compositor_.drawn()
+                                         : TRect{0, 0, slot.frame.width(), slot.frame.height()});
             drew = true;
         }
     }

@@ -137,7 +137,7 @@ void TSdlWindow::applySettings(int frameWidth, int frameHeight) {
     if (shown_) repaint();
 }
 
-void TSdlWindow::present(const TBitmap& frame) {
+void TSdlWindow::present(const TBitmap& frame, const TRect& changed) {
     if (!shown_) {
         // Shown before the first paint: pixels drawn into a window that is not yet
         // on screen would be lost.
@@ -158,7 +158,7 @@ void TSdlWindow::present(const TBitmap& frame) {
         last_ = frame;
         part = {0, 0, frame.width(), frame.height()};
     } else {
-        part = changedRect(frame, last_);
+        part = changedRect(frame, last_, changed);
         if (part.empty()) return;
         for (int y = part.top; y < part.bottom; ++y)
             std::memcpy(last_.scanLine(y) + part.left * 3, frame.scanLine(y) + part.left * 3,

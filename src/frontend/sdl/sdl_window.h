@@ -45,9 +45,10 @@ public:
     // Applies what changed of the form's settings and of the display's full-screen
     // mode; resizes the window to a frame of frameWidth × frameHeight.
     void applySettings(int frameWidth, int frameHeight);
-    // Shows a new frame. Only the part that differs from the last one is converted
-    // and sent to the window system: a blinking mark costs a mark's pixels.
-    void present(const TBitmap& frame);
+    // Shows a new frame, which differs from the last one only inside `changed`.
+    // Only the part that differs is converted and sent to the window system: a
+    // blinking mark costs a mark's pixels.
+    void present(const TBitmap& frame, const TRect& changed);
     // Shows the last frame again, after the window system lost the pixels or the
     // window changed size.
     void repaint();

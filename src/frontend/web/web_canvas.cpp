@@ -16,14 +16,14 @@ TWebCanvas::~TWebCanvas() {
     kiri_canvas_close(id_);
 }
 
-void TWebCanvas::present(const TBitmap& frame) {
+void TWebCanvas::present(const TBitmap& frame, const TRect& changed) {
     if (frame.empty()) return;
     if (last_.width() != frame.width() || last_.height() != frame.height()) {
         last_ = frame;
         send(frame, {0, 0, frame.width(), frame.height()});
         return;
     }
-    const TRect part = changedRect(frame, last_);
+    const TRect part = changedRect(frame, last_, changed);
     if (part.empty()) return;
     for (int y = part.top; y < part.bottom; ++y)
         std::memcpy(last_.scanLine(y) + part.left * 3, frame.scanLine(y) + part.left * 3,

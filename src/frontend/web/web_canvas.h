@@ -29,8 +29,9 @@ public:
     TForm& form() const { return form_; }
     int id() const { return id_; }
 
-    // Sends what differs of `frame` from the last frame sent.
-    void present(const TBitmap& frame);
+    // Sends what differs of `frame` from the last frame sent; it differs only
+    // inside `changed`.
+    void present(const TBitmap& frame, const TRect& changed);
     bool shown() const { return !last_.empty(); }
     // Moves the element where `placement` says, when that changed; the caption
     // follows the form's.

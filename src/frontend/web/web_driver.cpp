@@ -292,7 +292,9 @@ void TWebDriver::sync() {
     for (auto& [form, slot] : canvases_) {
         const bool changed = compositor_.composeWindow(*form, slot.frame);
         if (changed || !slot.canvas->shown()) {
-            slot.canvas->present(slot.frame);
+            slot.canvas->present(slot.frame,
+                                 changed ? compositor_.drawn()
+                                         : TRect{0, 0, slot.frame.width(), slot.frame.height()});
             if (form == app_.mainForm()) drewMain = true;
         }
     }
