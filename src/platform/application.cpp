@@ -25,6 +25,10 @@ TForm* TApplication::findForm(std::string_view name) const {
     return nullptr;
 }
 
+bool TApplication::hasForm(const TForm* form) const {
+    return std::find(forms_.begin(), forms_.end(), form) != forms_.end();
+}
+
 void TApplication::activate(TForm* form) {
     if (form == activeForm_) return;
     // The caret shows only in the active window.

@@ -67,6 +67,8 @@ public:
     // ---- windows
     TForm* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
     const std::vector<TForm*>& forms() const { return forms_; }
+    // Whether the form is still one of the application's (not yet destroyed).
+    bool hasForm(const TForm* form) const;
     TForm* findForm(std::string_view name) const;
     // The window that gets the keyboard.
     TForm* activeForm() const { return activeForm_; }

@@ -28,11 +28,6 @@ namespace {
 constexpr int kMainFrameWidth = 640;
 constexpr int kMainFrameHeight = 480 + kMenuBarHeight;
 
-bool listed(const TApplication& app, const TForm* form) {
-    const auto& forms = app.forms();
-    return std::find(forms.begin(), forms.end(), form) != forms.end();
-}
-
 }  // namespace
 
 TSdlVideo::TSdlVideo() {
@@ -114,7 +109,7 @@ void TSdlDriver::step(std::optional<int> limitMs) {
     TMicros now = app_.clock().now();
     std::optional<TMicros> wake = app_.nextDeadline();
     if (const auto frame = cursor_.nextDeadline(); frame && (!wake || *frame < *wake)) wake = frame;
-    if ((!posted_.empty() || !closes_.empty()) && !app_.paused()) wake = now;
+    if (queue_.ready(app_)) wake = now;
     int timeout = -1;  // wait for input alone
     if (wake) timeout = static_cast<int>(std::max<TMicros>((*wake - now + 999) / 1000, 0));
     if (limitMs) timeout = timeout < 0 ? *limitMs : std::min(timeout, *limitMs);
@@ -129,27 +124,14 @@ void TSdlDriver::step(std::optional<int> limitMs) {
     }
     now = app_.clock().now();
     if (const auto due = app_.nextDeadline(); due && *due <= now) app_.advance();
-    runPosted();
+    queue_.run(app_);
     cursor_.advance(now);
     sync();
 }
 
-void TSdlDriver::runPosted() {
-    while (!app_.paused() && !app_.terminated() && !closes_.empty()) {
-        TForm* form = closes_.front();
-        closes_.pop_front();
-        if (listed(app_, form)) form->close();
-    }
-    while (!app_.paused() && !app_.terminated() && !posted_.empty()) {
-        const std::function<void()> work = std::move(posted_.front());
-        posted_.pop_front();
-        app_.runHandler(TStepSource::Event, work);
-    }
-}
-
 void TSdlDriver::handle(const SDL_Event& event) {
     if (std::function<void()> work = poster_.take(event)) {
-        posted_.push_back(std::move(work));
+        queue_.post(std::move(work));
         return;
     }
     if (input_.handle(event)) return;
@@ -173,7 +155,7 @@ void TSdlDriver::windowEvent(const SDL_WindowEvent& event) {
     if (window == nullptr) return;
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            closes_.push_back(&window->form());
+            queue_.close(&window->form());
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -194,7 +176,7 @@ void TSdlDriver::sync() {
     // Windows of forms that are gone, or hidden, go first: a new form may take the
     // address of an old one.
     for (auto it = windows_.begin(); it != windows_.end();) {
-        if (!listed(app_, it->first) || !it->first->visible()) {
+        if (!app_.hasForm(it->first) || !it->first->visible()) {
             if (raised_ == it->first) raised_ = nullptr;
             it = windows_.erase(it);
         } else {

@@ -11,7 +11,6 @@
 
 #include <SDL.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "frontend/sdl/sdl_window.h"
 #include "platform/compositor.h"
 #include "platform/display_service.h"
+#include "platform/driver_queue.h"
 #include "platform/media_player.h"
 #include "platform/sound.h"
 
@@ -77,7 +77,6 @@ private:
     };
     void handle(const SDL_Event& event);
     void windowEvent(const SDL_WindowEvent& event);
-    void runPosted();
     // The windows and the pointer follow the scale the screen asks for.
     void followScale();
     void setScreenSize();
@@ -92,11 +91,9 @@ private:
     TCompositor compositor_;
     std::map<const TForm*, TSlot> windows_;
     TSdlPoster poster_;
-    std::deque<std::function<void()>> posted_;
     TSdlInput input_;
     TSdlCursor cursor_;
-    // A close asked by the window system waits, like input, for a pause to end.
-    std::deque<TForm*> closes_;
+    TDriverQueue queue_;
     const TForm* raised_ = nullptr;
     bool firstFrameShown_ = false;
 };

@@ -24,11 +24,6 @@ constexpr int kMainLayer = 1;
 constexpr int kBoxLayer = 10;
 constexpr int kQuestionLayer = 900;
 
-bool listed(const TApplication& app, const TForm* form) {
-    const auto& forms = app.forms();
-    return std::find(forms.begin(), forms.end(), form) != forms.end();
-}
-
 // The driver of the page, for the calls that come from the page's JavaScript.
 // There is one game per page.
 TWebDriver* pageDriver = nullptr;
@@ -73,7 +68,7 @@ TWebDriver::~TWebDriver() {
 
 TPostFn TWebDriver::poster() {
     return [this](std::function<void()> work) {
-        posted_.push_back(std::move(work));
+        queue_.post(std::move(work));
         schedule();
     };
 }
@@ -152,7 +147,7 @@ void TWebDriver::compose(const std::string& utf8) {
 
 void TWebDriver::closeWindow(int canvasId) {
     for (const auto& [form, slot] : canvases_)
-        if (slot.canvas->id() == canvasId) closes_.push_back(&slot.canvas->form());
+        if (slot.canvas->id() == canvasId) queue_.close(&slot.canvas->form());
     round();
 }
 
@@ -169,30 +164,17 @@ void TWebDriver::stageChanged() {
 void TWebDriver::round() {
     const TMicros now = app_.clock().now();
     if (const auto due = app_.nextDeadline(); due && *due <= now) app_.advance();
-    runPosted();
+    queue_.run(app_);
     cursor_.advance(now);
     sync();
     schedule();
-}
-
-void TWebDriver::runPosted() {
-    while (!app_.paused() && !app_.terminated() && !closes_.empty()) {
-        TForm* form = closes_.front();
-        closes_.pop_front();
-        if (listed(app_, form)) form->close();
-    }
-    while (!app_.paused() && !app_.terminated() && !posted_.empty()) {
-        const std::function<void()> work = std::move(posted_.front());
-        posted_.pop_front();
-        app_.runHandler(TStepSource::Event, work);
-    }
 }
 
 void TWebDriver::schedule() {
     const TMicros now = app_.clock().now();
     std::optional<TMicros> wake = app_.nextDeadline();
     if (const auto frame = cursor_.nextDeadline(); frame && (!wake || *frame < *wake)) wake = frame;
-    if ((!posted_.empty() || !closes_.empty()) && !app_.paused()) wake = now;
+    if (queue_.ready(app_)) wake = now;
     if (app_.terminated()) wake.reset();
     if (wake == timerAt_ && timer_ != 0) return;
     if (timer_ != 0) emscripten_clear_timeout(timer_);
@@ -277,7 +259,7 @@ void TWebDriver::sync() {
     // Canvases of forms that are gone, or hidden, go first: a new form may take the
     // address of an old one.
     for (auto it = canvases_.begin(); it != canvases_.end();) {
-        if (!listed(app_, it->first) || !it->first->visible()) {
+        if (!app_.hasForm(it->first) || !it->first->visible()) {
             it = canvases_.erase(it);
         } else {
             ++it;

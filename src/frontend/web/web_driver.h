@@ -28,6 +28,7 @@
 #include "frontend/web/web_display.h"
 #include "frontend/web/web_input.h"
 #include "platform/compositor.h"
+#include "platform/driver_queue.h"
 #include "platform/media_player.h"
 #include "platform/sound.h"
 
@@ -70,7 +71,6 @@ public:
 
 private:
     void deliver(TInputEvent event);
-    void runPosted();
     // Canvases follow the forms; frames, the pointer, text input and full screen
     // follow them.
     void sync();
@@ -94,9 +94,7 @@ private:
     // Device pixels per game pixel, and the stage's pixel ratio.
     double scale_ = 1;
     double pixelRatio_ = 1;
-    std::deque<std::function<void()>> posted_;
-    // A close asked by the page waits, like input, for a pause to end.
-    std::deque<TForm*> closes_;
+    TDriverQueue queue_;
     std::deque<TInputEvent> held_;
     bool holding_ = false;
     // The timer asked of the browser, and when it fires.
