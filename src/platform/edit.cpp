@@ -173,4 +173,13 @@ TEdit* focusedEdit(const TApplication& app) {
     return edit;
 }
 
+void dropComposition(const TApplication& app, const TControl* edit) {
+    if (edit == nullptr) return;
+    for (const TForm* form : app.forms()) {
+        const auto& controls = form->controls();
+        const auto it = std::find(controls.begin(), controls.end(), edit);
+        if (it != controls.end()) static_cast<TEdit*>(*it)->setComposition({});
+    }
+}
+
 }  // namespace kiri

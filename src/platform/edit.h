@@ -73,4 +73,8 @@ class TApplication;
 // and enabled: where typed text and an input method's composition go.
 TEdit* focusedEdit(const TApplication& app);
 
+// Drops the composition of an edit box that had the focus and lost it, if the box
+// still exists: a box that is gone took its composition with it.
+void dropComposition(const TApplication& app, const TControl* edit);
+
 }  // namespace kiri

@@ -207,13 +207,7 @@ void TSdlInput::followFocus() {
     TEdit* edit = focusedEdit(app_);
     if (edit != textTarget_) {
         // A composition left behind in a box that lost the focus goes with it.
-        if (textTarget_ != nullptr) {
-            for (const TForm* form : app_.forms()) {
-                const auto& controls = form->controls();
-                const auto it = std::find(controls.begin(), controls.end(), textTarget_);
-                if (it != controls.end()) static_cast<TEdit*>(*it)->setComposition({});
-            }
-        }
+        dropComposition(app_, textTarget_);
         textTarget_ = edit;
         if (edit != nullptr) {
             SDL_StartTextInput();

@@ -227,13 +227,7 @@ void TWebInput::followFocus() {
     if (canvas == nullptr) edit = nullptr;
     if (edit != textTarget_) {
         // A composition left behind in a box that lost the focus goes with it.
-        if (textTarget_ != nullptr) {
-            for (const TForm* form : app_.forms()) {
-                const auto& controls = form->controls();
-                const auto it = std::find(controls.begin(), controls.end(), textTarget_);
-                if (it != controls.end()) static_cast<TEdit*>(*it)->setComposition({});
-            }
-        }
+        dropComposition(app_, textTarget_);
         textTarget_ = edit;
         std::fill(std::begin(textArea_), std::end(textArea_), 0);
         if (edit == nullptr) kiri_text_release();
